@@ -1,0 +1,29 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "translate_command.h"
+#include "usage.h"
+#include "version.h"
+
+int main(int argc, char** argv) {
+    using namespace kora::cli;
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.empty()) {
+        UsageError("no command given");
+        return kExitUsage;
+    }
+    const std::string command = arguments[0];
+    arguments.erase(arguments.begin());
+    if (command == "--help" || command == "-h") {
+        PrintHelp();
+        return kExitSuccess;
+    }
+    if (command == "--version") {
+        std::cout << "KORA Scenario Compiler version " << kora::VersionText() << "\n";
+        return kExitSuccess;
+    }
+    if (command == "translate") return RunTranslateCommand(arguments);
+    UsageError("unknown command " + command);
+    return kExitUsage;
+}

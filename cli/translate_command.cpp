@@ -1,0 +1,126 @@
+#include "translate_command.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "escaping.h"
+#include "translator.h"
+#include "usage.h"
+
+namespace kora::cli {
+namespace {
+
+class StderrLog : public TranslatorHost {
+  public:
+    void ClearLog() override {}
+    void AppendLogLine(const std::string& line) override { lines.push_back(line); }
+    std::vector<std::string> lines;
+};
+
+struct TranslateOptions {
+    std::string source;
+    std::string scenario_name, author, date, palm_name;
+    std::string large_icon, small_icon, title_picture;
+    bool use_large_icon = true;
+    bool use_title_picture = true;
+    bool vertical = false;
+    bool color16 = false;
+};
+
+bool ParseOptions(const std::vector<std::string>& arguments, TranslateOptions& options) {
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        auto value = [&](std::string& target) {
+            if (i + 1 >= arguments.size()) {
+                UsageError("option " + a + " needs a value");
+                return false;
+            }
+            target = arguments[++i];
+            return true;
+        };
+        bool ok = true;
+        if (a == "--scenario-name")
+            ok = value(options.scenario_name);
+        else if (a == "--author")
+            ok = value(options.author);
+        else if (a == "--date")
+            ok = value(options.date);
+        else if (a == "--palm-name")
+            ok = value(options.palm_name);
+        else if (a == "--large-icon")
+            ok = value(options.large_icon);
+        else if (a == "--small-icon")
+            ok = value(options.small_icon);
+        else if (a == "--title-picture")
+            ok = value(options.title_picture);
+        else if (a == "--no-large-icon")
+            options.use_large_icon = false;
+        else if (a == "--no-title-picture")
+            options.use_title_picture = false;
+        else if (a == "--vertical")
+            options.vertical = true;
+        else if (a == "--color16")
+            options.color16 = true;
+        else if (a.size() > 1 && a[0] == '-') {
+            UsageError("unknown option " + a);
+            return false;
+        } else if (options.source.empty()) {
+            options.source = a;
+        } else {
+            UsageError("more than one source file given");
+            return false;
+        }
+        if (!ok) return false;
+    }
+    if (options.source.empty()) {
+        UsageError("no source file given");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunTranslateCommand(const std::vector<std::string>& arguments) {
+    TranslateOptions options;
+    if (!ParseOptions(arguments, options)) return kExitUsage;
+
+    // Captured as a compile captures the project fields.
+    CompileSettings settings;
+    settings.IsVertical = options.vertical;
+    settings.FontFolder = options.vertical ? "tategaki" : "yokogaki";
+    settings.BitmapMode = options.color16 ? 4 : 3;
+    settings.UseLargeIcon = options.use_large_icon;
+    if (settings.UseLargeIcon) settings.LargeIconFile = options.large_icon;
+    settings.UseTitlePicture = options.use_title_picture;
+    if (settings.UseTitlePicture) settings.TitlePictureFile = options.title_picture;
+    settings.SmallIconFile = options.small_icon;
+    settings.AuthorName = EscapeBackslashBytes(std::string_view(options.author));
+    settings.CreationDate = EscapeBackslashBytes(std::string_view(options.date));
+    settings.ScenarioName = EscapeBackslashBytes(std::string_view(options.scenario_name));
+    settings.PalmName = options.palm_name;
+    settings.IsBusy = true;
+
+    StderrLog log;
+    Translator translator(log);
+    translator.TranslateScenario(options.source, settings);
+    if (translator.ErrorRisen == 0) return kExitSuccess;
+
+    // A script stopped half-way is of no use to anyone.
+    std::error_code ignored;
+    if (translator.ErrorRisen == kLabelNotFound)
+        std::filesystem::remove(options.source + ".RCP", ignored);
+    const std::string& first = log.lines.empty() ? ErrorText(translator.ErrorRisen) : log.lines[0];
+    std::string detail = first;
+    if (const size_t colon = first.find(": ");
+        first.rfind("Line ", 0) == 0 && colon != std::string::npos)
+        detail = first.substr(colon + 2);
+    std::cerr << options.source;
+    if (translator.ErrorLine > 0) std::cerr << ":" << translator.ErrorLine;
+    std::cerr << ": error: " << detail << "\n";
+    for (const std::string& line : log.lines) std::cerr << line << "\n";
+    return kExitTranslationFailed;
+}
+
+}  // namespace kora::cli

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kora {
+
+// The items one source line translates into. An item is a double quote, its
+// text, a double quote and one blank, so a non-empty Text always ends in a blank.
+struct ItemRun {
+    std::u32string Text;
+    int32_t ItemCount = 0;
+
+    void AppendItem(std::u32string_view item) {
+        Text.push_back(U'"');
+        Text.append(item);
+        Text.append(U"\" ");
+        ++ItemCount;
+    }
+};
+
+}  // namespace kora

@@ -1,0 +1,119 @@
+#include "resource_script.h"
+
+#include "shift_jis.h"
+#include "translator.h"
+#include "version.h"
+
+namespace kora {
+namespace {
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+std::string IconLine(const std::string& keyword, const std::string& file) {
+    std::string line = keyword;
+    for (int i = 0; i < 4; ++i) line += Quoted(file) + " ";
+    return line + "TRANSPARENTINDEX 0";
+}
+
+// The fixed part of the script between the title picture and the pictures.
+std::string FixedForms(const std::string& scenario_name) {
+    return "FORM ID 1000 AT (1 1 157 157) MODAL USABLE\r\n"
+           "BEGIN\r\n"
+           "Title " +
+           Quoted(scenario_name) +
+           "\r\n"
+           "BUTTON \"最初から\" ID 1001 AT (10 140 AUTO AUTO) USABLE FRAME\r\n"
+           "BUTTON \"続きから\" ID 1002 AT (PREVRIGHT+6 140 AUTO AUTO) USABLE FRAME\r\n"
+           "BUTTON \"Info\" ID 1003 AT (PREVRIGHT+6 PREVTOP AUTO AUTO) USABLE FRAME\r\n"
+           "End\r\n"
+           "VERSION 1 " +
+           Quoted(VersionText()) +
+           "\r\n"
+           "ALERT ID 1500\r\n"
+           "CONFIRMATION\r\n"
+           "  BEGIN\r\n"
+           "    TITLE \"確認\"\r\n"
+           "    MESSAGE \"今までの記録が消えてしまいます。よろしいですか？\"\r\n"
+           "    BUTTONS \"いいえ\" \"はい\"\r\n"
+           "  END\r\n"
+           "ALERT ID 1501\r\n"
+           "INFORMATION\r\n"
+           "  BEGIN\r\n"
+           "    TITLE \"著作権情報\"\r\n"
+           "    MESSAGE \"名称:^1\\n\" \\\r\n"
+           "            \"作者:^2\\n\" \\\r\n"
+           "            \"作成日時:^3\"\r\n"
+           "    BUTTONS \"了解\"\r\n"
+           "  END\r\n"
+           "FORM ID 2000 AT (0 0 160 160) FRAME USABLE\r\n"
+           "  BEGIN\r\n"
+           "    TITLE \"KRA\"\r\n"
+           "  END\r\n";
+}
+
+}  // namespace
+
+std::string LargeIconLine(const std::string& file) {
+    return IconLine("ICONFAMILY ", file);
+}
+
+std::string SmallIconLine(const std::string& file) {
+    return IconLine("SMALLICONFAMILY ", file);
+}
+
+std::string BitmapLine(int number, const std::string& file, int bitmap_mode) {
+    return std::string(bitmap_mode == 4 ? "BITMAPCOLOR16K" : "BITMAPCOLOR") + " ID " +
+           std::to_string(number) + " " + Quoted(file) + " COMPRESS";
+}
+
+bool Translator::CheckSettingsEncodable() {
+    const std::pair<const char*, const std::string*> fields[] = {
+        {"シナリオ名", &settings_.ScenarioName},    {"作者", &settings_.AuthorName},
+        {"製作日時", &settings_.CreationDate},      {"パーム上での名前", &settings_.PalmName},
+        {"アイコン(大)", &settings_.LargeIconFile}, {"タイトル画像", &settings_.TitlePictureFile},
+        {"アイコン(小)", &settings_.SmallIconFile},
+    };
+    for (const auto& [name, value] : fields) {
+        if (!Utf8ToShiftJis(*value)) {
+            ErrorRisen = kSettingNotShiftJis;
+            StopWithMessage(ErrorText(kSettingNotShiftJis) + ": " + name + ": " + *value);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Precondition: CheckSettingsEncodable passed, so every text below encodes.
+void Translator::WriteResourceScript(std::ostream& script) {
+    const CompileSettings& s = settings_;
+    std::string head;
+    if (s.UseLargeIcon) head += LargeIconLine(s.LargeIconFile) + "\r\n";
+    head += SmallIconLine(s.SmallIconFile) + "\r\n";
+    if (s.UseTitlePicture) head += BitmapLine(3000, s.TitlePictureFile, s.BitmapMode) + "\r\n";
+    head += FixedForms(s.ScenarioName);
+    for (int32_t i = 1; i < NextPicture; ++i)
+        head += BitmapLine(3000 + i, UnicodeToUtf8(PictureTable[i]), s.BitmapMode) + "\r\n";
+    for (int32_t i = 1; i < NextLayer; ++i)
+        head += BitmapLine(3500 + i, UnicodeToUtf8(LayerTable[i]), s.BitmapMode) +
+                " TRANSPARENT 255 0 255\r\n";
+    head += "STRINGTABLE ID 4000 \"\" " + Quoted(std::to_string(SceneCount + 1)) + " " +
+            Quoted(s.ScenarioName) + " " + Quoted(s.AuthorName) + " " + Quoted(s.CreationDate) +
+            " " + Quoted(s.PalmName) + " \r\n";
+    script << Utf8ToShiftJis(head).value_or(std::string());
+
+    for (int32_t i = 1; i <= SceneCount; ++i) {
+        const SceneEntry& scene = SceneTable[i];
+        script << "STRINGTABLE ID " << 4000 + i << " \"\" \"" << scene.ItemCount << "\" "
+               << ResolveLabelReferences(scene.Body) << "\r\n";
+        if (ErrorRisen != 0) {
+            failed_scene_ = i;
+            return;
+        }
+        host_.Yield();
+    }
+    script << "STRINGTABLE ID " << 4001 + SceneCount << " \"\" \"1\" \"#END\"\r\n";
+}
+
+}  // namespace kora
