@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "program_state.h"
+#include "project_fields.h"
+#include "settings_store.h"
+#include "user_interface.h"
+
+namespace kora {
+
+// The project commands, the settings store, the close steps, the drop rules
+// and the start-up argument. Every rule lives here; the windows only forward.
+class ProjectCommands {
+  public:
+    ProjectCommands(ProgramState& state, ProjectFields& fields, SettingsStore& store,
+                    UserInterface& ui)
+        : state_(state), fields_(fields), store_(store), ui_(ui) {}
+
+    void SaveProject(const std::string& path);
+    void LoadProject(const std::string& Filename);
+    void NewProject();
+    void ReadSettings();
+    void SaveSettings();
+
+    // The load of the main window, after ReadSettings and before the project
+    // step the window applies the font; apply_font is called at that point.
+    template <typename ApplyFont>
+    void MainWindowLoad(ApplyFont apply_font) {
+        ReadSettings();
+        apply_font();
+        RestoreLastProject();
+        SaveSettings();
+    }
+    void RestoreLastProject();
+
+    // The close steps: false when the close is refused (a compile runs).
+    bool CloseSteps();
+
+    // Drops; each takes the dropped paths (the first one counts).
+    void DropOnWindow(const std::vector<std::string>& paths);
+    void DropOnSourceField(const std::vector<std::string>& paths);
+    void DropOnImageField(TextField field, const std::vector<std::string>& paths);
+
+    // The start-up argument: the whole text after the program's name.
+    void StartUpArgument(const std::string& argument_text);
+
+  private:
+    ProgramState& state_;
+    ProjectFields& fields_;
+    SettingsStore& store_;
+    UserInterface& ui_;
+};
+
+}  // namespace kora
