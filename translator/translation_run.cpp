@@ -1,7 +1,7 @@
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "escaping.h"
 #include "shift_jis.h"
@@ -13,18 +13,21 @@ namespace {
 
 constexpr const char* kAbortLine = "トランスレーションを中断します";
 
+// stdio rather than streams: a read error (a folder given as the source, a
+// failing disk) must come back as a value, never as an exception.
 bool ReadWholeFile(const std::string& path, std::string& contents, std::string& reason) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
         reason = std::strerror(errno);
         return false;
     }
-    contents.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    return true;
+    char buffer[1 << 16];
+    size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, count);
+    const bool failed = std::ferror(file) != 0;
+    if (failed) reason = std::strerror(errno);
+    std::fclose(file);
+    return !failed;
 }
 
 bool StartsWith(std::u32string_view text, std::u32string_view prefix) {

@@ -1,0 +1,289 @@
+#include "escaping.h"
+#include "translation_fixture.h"
+
+namespace kora::testing {
+namespace {
+
+std::u32string U(const std::string& utf8) {
+    return *Utf8ToUnicode(utf8);
+}
+std::string S(const std::u32string& text) {
+    return UnicodeToUtf8(text);
+}
+
+std::u32string Repeat(const std::u32string& text, int times) {
+    std::u32string result;
+    for (int i = 0; i < times; ++i) result += text;
+    return result;
+}
+
+// The translator's parts, used on a freshly reset state.
+class ComponentsTest : public TranslationTest {
+  protected:
+    void SetUp() override {
+        TranslationTest::SetUp();
+        translator_.ResetState(source_, settings_);
+    }
+    void Define(const std::string& line) { translator_.AddDefine(U(line)); }
+    std::vector<size_t> ItemLengths(const ItemRun& run) {
+        std::vector<size_t> lengths;
+        size_t start = 0;
+        while (start < run.Text.size()) {
+            const size_t end = run.Text.find(U"\" ", start + 1);
+            lengths.push_back(end - start - 1);
+            start = end + 2;
+        }
+        return lengths;
+    }
+};
+
+TEST_F(ComponentsTest, TextLinesAreCutIntoItemsOfTheWritingModesWidth) {
+    const struct {
+        bool vertical;
+        std::u32string line;
+        std::vector<size_t> lengths;
+    } cases[] = {
+        {false, Repeat(U"あ", 46), {46}},
+        {false, Repeat(U"あ", 47), {46, 1}},
+        {false, Repeat(U"a", 92), {46, 46}},
+        {false, Repeat(U"a", 93), {46, 46, 1}},
+        {true, Repeat(U"あ", 41), {40, 1}},
+        // An escape pair at the cut stays together in the earlier item.
+        {false, EscapeBackslashBytes(Repeat(U"あ", 45) + U"ソ"), {47}},
+        {false, EscapeBackslashBytes(Repeat(U"あ", 45) + U"ソx"), {47, 1}},
+        {false, EscapeBackslashBytes(Repeat(U"a", 45) + U"\\b"), {47, 1}},
+        {false, EscapeBackslashBytes(Repeat(U"a", 44) + U"ソb"), {46, 1}},
+    };
+    for (const auto& c : cases) {
+        CompileSettings settings;
+        settings.IsVertical = c.vertical;
+        translator_.ResetState(source_, settings);
+        const ItemRun run = translator_.TranslateTextLine(c.line);
+        EXPECT_EQ(ItemLengths(run), c.lengths) << S(c.line);
+        EXPECT_EQ(run.ItemCount, static_cast<int32_t>(c.lengths.size()));
+    }
+}
+
+TEST_F(ComponentsTest, OneCharacterLineIsOneItem) {
+    const ItemRun run = translator_.TranslateTextLine(U"あ");
+    EXPECT_EQ(run.Text, U"\"あ\" ");
+    EXPECT_EQ(run.ItemCount, 1);
+}
+
+TEST_F(ComponentsTest, BracketedNamesOfDefinitionsAreReplacedEachPairOnItsOwn) {
+    Define("DEFINE Hero 5");
+    Define("DEFINE y 7");
+    Define("DEFINE b 2");
+    Define("DEFINE v [hero]");
+    const struct {
+        std::string line, text;
+    } cases[] = {
+        {"[hero] [HERO]", "\"[5] [5]\" "}, {"[x][y]", "\"[x][7]\" "},
+        {"[a[b]", "\"[a[2]\" "},           {"[abc", "\"[abc\" "},
+        {"[ hero]", "\"[ hero]\" "},       {"[v]", "\"[[hero]]\" "},
+        {"  [y]  ", "\"  [7]  \" "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(S(translator_.TranslateTextLine(U(c.line)).Text), c.text);
+    // A pair cut across two items sees the item boundary inside its name.
+    const std::u32string cut = Repeat(U"a", 44) + U"[hero]";
+    EXPECT_EQ(S(translator_.TranslateTextLine(cut).Text),
+              S(U"\"" + Repeat(U"a", 44) + U"[h\" \"ero]\" "));
+}
+
+TEST_F(ComponentsTest, ArgumentsAreSplitAtBlanksAndCommasOutsideQuotes) {
+    const struct {
+        std::string tail;
+        int n;
+        std::string argument;
+    } cases[] = {
+        {"A,B", 0, "A"},
+        {"A,B", 1, "B"},
+        {"A  B", 1, ""},
+        {"A  B", 2, "B"},
+        {" A", 0, ""},
+        {"\"A B\",D", 0, "A B"},
+        {"\"A B\",D", 1, "D"},
+        {"", 3, ""},
+        {"a\"b c\"d e", 0, "ab cd"},
+        {"\"open a b", 0, "open a b"},
+        {"x　y z", 0, "x　y"},
+        {"a\tb c", 1, "c"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(S(translator_.GetArgument(U(c.tail), static_cast<int16_t>(c.n))), c.argument)
+            << c.tail << " #" << c.n;
+}
+
+TEST_F(ComponentsTest, DefinitionsApplyToWholeArgumentsAndChainForwards) {
+    Define("DEFINE X Y");
+    Define("DEFINE Y Z");
+    EXPECT_EQ(S(translator_.GetArgument(U"x", 0)), "Z");
+    Define("DEFINE W X");  // the value is substituted when the definition is made
+    EXPECT_EQ(S(translator_.DefineTable[3].Value), "Z");
+    EXPECT_EQ(S(translator_.GetArgument(U"\"w\" xx", 0)), "Z");
+    EXPECT_EQ(S(translator_.GetArgument(U"\"w\" xx", 1)), "xx");
+    EXPECT_EQ(translator_.ErrorRisen, 0);
+}
+
+TEST_F(ComponentsTest, RedefiningThroughAValueAddsAnEntryRedefiningANameFails) {
+    Define("DEFINE A 1");
+    Define("DEFINE A 2");  // the name reads as 1: a new entry named 1
+    EXPECT_EQ(translator_.ErrorRisen, 0);
+    EXPECT_EQ(S(translator_.GetArgument(U"A", 0)), "2");
+    EXPECT_EQ(S(translator_.GetArgument(U"1", 0)), "2");
+
+    Define("DEFINE B B");
+    EXPECT_EQ(translator_.AddDefine(U"DEFINE b C"), 3);
+    EXPECT_EQ(translator_.ErrorRisen, kDefinitionRefused);
+}
+
+TEST_F(ComponentsTest, TwoHundredFiftyFiveDefinitionsFitTheNextIsRefused) {
+    for (int i = 1; i <= 255; ++i)
+        EXPECT_EQ(translator_.AddDefine(U("DEFINE n" + std::to_string(i) + " v")), i);
+    EXPECT_EQ(translator_.ErrorRisen, 0);
+    EXPECT_EQ(translator_.AddDefine(U"DEFINE n256 v"), -1);
+    EXPECT_EQ(translator_.ErrorRisen, kDefinitionRefused);
+    EXPECT_EQ(translator_.NextDefine, 256);
+}
+
+TEST_F(ComponentsTest, EmptyNamedDefinitionMakesEveryEmptyArgumentPresent) {
+    Define("DEFINE  v");  // two blanks: the name is empty
+    EXPECT_EQ(S(translator_.GetArgument(U"", 5)), "v");
+    EXPECT_TRUE(translator_.CheckArgumentCount(U"", 9));
+    EXPECT_TRUE(translator_.CheckArgumentCount(U"", -1));
+}
+
+struct CommandCase {
+    std::string line;
+    std::string text;
+    int count;
+    int error;
+};
+
+TEST_F(ComponentsTest, CommandsBecomeTheirOpcodeAndArgumentItems) {
+    TouchImage("bg.bmp");
+    TouchImage("fg.bmp");
+    Define("DEFINE goal end");
+    const CommandCase cases[] = {
+        {"CHOICE2 q a b l1 l2",
+         "\"#CHOICE2\" \"q\" \"a\" \"b\" \"zz!\\|[l1]\\w^!z\" \"zz!\\|[l2]\\w^!z\" ", 6, 0},
+        {"CHOICE2 q a b l1",
+         "\"#CHOICE2\" \"q\" \"a\" \"b\" \"zz!\\|[l1]\\w^!z\" \"zz!\\|[]\\w^!z\" ", 6, 7},
+        {"選択肢 \"a b\" c d e f g h",
+         "\"#CHOICE\" \"a b\" \"c\" \"d\" \"e\" \"zz!\\|[f]\\w^!z\" \"zz!\\|[g]\\w^!z\" "
+         "\"zz!\\|[h]\\w^!z\" ",
+         8, 0},
+        {"FLAGADD 1 2", "\"#FLAGCALC\" \"1\" \"2\" \"0\" ", 4, 0},
+        {"flagadd 1", "\"#FLAGCALC\" \"1\" \"0\" \"0\" ", 4, 7},
+        {"FLAGMIN 1 2", "\"#FLAGCALC\" \"1\" \"2\" \"1\" ", 4, 0},
+        {"フラグ乗算 1 2", "\"#FLAGCALC\" \"1\" \"2\" \"2\" ", 4, 0},
+        {"FLAGDIV 1 2 3", "\"#FLAGCALC\" \"1\" \"2\" \"3\" ", 4, 0},
+        {"FLAGCOMPARE 1 2 3", "\"#FLAGCOMP\" \"1\" \"2\" \"3\" ", 4, 0},
+        {"FLAGJUMP 1 2 x", "\"#FLAGJUMP\" \"1\" \"2\" \"zz!\\|[x]\\w^!z\" ", 4, 0},
+        {"JUMP goal", "\"#JUMP\" \"zz!\\|[end]\\w^!z\" ", 2, 0},
+        {"JUMP", "\"#JUMP\" \"zz!\\|[]\\w^!z\" ", 2, 7},
+        {"JUMP \" a \"", "\"#JUMP\" \"zz!\\|[ a ]\\w^!z\" ", 2, 0},
+        {"PICTURE bg.bmp", "\"#LOADPICTURE\" \"3001\" \"1 \" ", 3, 0},
+        {"PICTURE", "\"#LOADPICTURE\" \"3000\" \"1 \" ", 3, 7},
+        {"SETFLAG 1 2", "\"#FLAGSET\" \"1\" \"2\" ", 3, 0},
+        {"CLS a b", "\"#CLS\" ", 1, 0},
+        {"終了", "\"#END\" ", 1, 0},
+        {"RETURN", "\"#RETURN\" ", 1, 0},
+        {"WAITFORTAP", "\"#WAITTAP\" ", 1, 0},
+        {"ERASEPAINT", "\"#ERASEPAINT\" \"1\" ", 2, 0},
+        {"ERASEPAINT 3", "\"#ERASEPAINT\" \"3\" ", 2, 0},
+        {"LAYER1 fg.bmp 1 2", "\"#LOADLAYERA\" \"3501\" \"1\" \"2\" \"1\" ", 5, 0},
+        {"レイヤー２ fg.bmp \" 1 \" 2 0", "\"#LOADLAYERB\" \"3501\" \"1\" \"2\" \"0\" ", 5, 0},
+        {"LAYER2 fg.bmp 1", "\"#LOADLAYERB\" \"3501\" \"1\" \"1\" \"1\" ", 5, 7},
+        {"PAINT ff 10 [c]", "\"#PAINT\" \"255\" \"16\" \"[c]\" \"1\" ", 5, 0},
+        {"PAINT FFFF 0 0 2", "\"#PAINT\" \"-1\" \"0\" \"0\" \"2\" ", 5, 0},
+        {"ERASELAYER1", "\"#LOADLAYERA\" \"0\" \"0\" \"0\" \"1\" ", 5, 0},
+        {"ERASELAYER2 3", "\"#LOADLAYERB\" \"0\" \"0\" \"0\" \"3\" ", 5, 0},
+        {"レイヤー1消去 a b", "\"#LOADLAYERA\" \"0\" \"0\" \"0\" \"a\" ", 5, 0},
+        {"ERASELAYER1 a b c", "\"#LOADLAYERA\" \"0\" \"0\" \"0\" \"a\" ", 5, 7},
+        {"ERASELAYER1 a b c d", "\"#LOADLAYERA\" \"0\" \"0\" \"0\" \"a\" ", 5, 0},
+        {"RND 1 \" 9 \"", "\"#RND\" \"1\" \"9\" ", 3, 0},
+        {"GOSUB sub", "\"#GOSUB\" \"zz!\\|[sub]\\w^!z\" ", 2, 0},
+        {"JUMPINRECT \" 1\" 2 3 4 \" l \"",
+         "\"#INRECT\" \"1\" \"2\" \"3\" \"4\" \"zz!\\|[l]\\w^!z\" ", 6, 0},
+        {"NOSUCH a", "", 0, 4},
+        {"", "", 0, 4},
+        {" JUMP a", "", 0, 4},
+        {"JUMP　a", "", 0, 4},
+        {"二択選択肢", "\"#CHOICE2\" \"\" \"\" \"\" \"zz!\\|[]\\w^!z\" \"zz!\\|[]\\w^!z\" ", 6, 7},
+    };
+    for (const auto& c : cases) {
+        translator_.ErrorRisen = 0;
+        const ItemRun run = translator_.TranslateCommand(U(c.line));
+        EXPECT_EQ(S(run.Text), c.text) << c.line;
+        EXPECT_EQ(run.ItemCount, c.count) << c.line;
+        EXPECT_EQ(translator_.ErrorRisen, c.error) << c.line;
+    }
+}
+
+TEST_F(ComponentsTest, ErrorCodesOfOneCommandLeaveTheLastOneSet) {
+    translator_.TranslateCommand(U"PICTURE");  // 5 from the empty file name, then 7
+    EXPECT_EQ(translator_.ErrorRisen, kWrongArgumentCount);
+    translator_.ErrorRisen = 0;
+    translator_.TranslateCommand(U"PICTURE none.bmp");
+    EXPECT_EQ(translator_.ErrorRisen, kImageNotFound);
+}
+
+TEST_F(ComponentsTest, ImagesAreNumberedOnceWithoutRegardToCase) {
+    TouchImage("a.bmp");
+    TouchImage("B.bmp");
+    EXPECT_EQ(translator_.RegisterPicture(U"a.bmp"), 1);
+    EXPECT_EQ(translator_.RegisterPicture(U"b.bmp"), 0);  // the file system sees case
+    EXPECT_EQ(translator_.ErrorRisen, kImageNotFound);
+    EXPECT_EQ(translator_.RegisterPicture(U"B.bmp"), 2);
+    EXPECT_EQ(translator_.RegisterLayer(U"B.bmp"), 1);
+    EXPECT_EQ(translator_.PictureTable[2], U"B.bmp");
+    std::filesystem::remove(folder_ / "a.bmp");
+    translator_.ErrorRisen = 0;
+    EXPECT_EQ(translator_.RegisterPicture(U"a.bmp"), 0);
+    EXPECT_EQ(translator_.ErrorRisen, kImageNotFound);
+}
+
+TEST_F(ComponentsTest, TwoHundredFiftyFivePicturesFitAndKnownOnesStillResolve) {
+    for (int i = 1; i <= 256; ++i) TouchImage("p" + std::to_string(i) + ".bmp");
+    for (int i = 1; i <= 255; ++i)
+        ASSERT_EQ(translator_.RegisterPicture(U("p" + std::to_string(i) + ".bmp")), i);
+    EXPECT_EQ(translator_.RegisterPicture(U"p256.bmp"), -1);
+    EXPECT_EQ(translator_.ErrorRisen, kImageTableFull);
+    translator_.ErrorRisen = 0;
+    EXPECT_EQ(translator_.RegisterPicture(U"p7.bmp"), 7);
+    EXPECT_EQ(translator_.ErrorRisen, 0);
+}
+
+TEST_F(ComponentsTest, LabelReferencesResolveToTheLastSceneBearingTheLabel) {
+    translator_.SceneTable.resize(4);
+    translator_.SceneCount = 3;
+    translator_.SceneTable[1].Label = U"Open";
+    translator_.SceneTable[2].Label = U"";
+    translator_.SceneTable[3].Label = U"OPEN";
+    auto body = [](const std::u32string& label, const std::string& after) {
+        return *UnicodeToShiftJis(U"\"" + Translator::MakeLabelReference(label) + U"\" ") + after;
+    };
+    EXPECT_EQ(translator_.ResolveLabelReferences(body(U"open", "\"x\" ")), "\"3\" \"x\" ");
+    EXPECT_EQ(translator_.ResolveLabelReferences(body(U"", "")), "\"2\" ");
+    EXPECT_EQ(translator_.ErrorRisen, 0);
+    EXPECT_EQ(translator_.ResolveLabelReferences(body(U"open ", "") + body(U"Open", "")),
+              "\"0\" \"3\" ");
+    EXPECT_EQ(translator_.ErrorRisen, kLabelNotFound);
+}
+
+TEST_F(ComponentsTest, ColourArgumentsAreHexadecimalTurnedDecimal) {
+    const struct {
+        std::u32string in, out;
+    } cases[] = {
+        {U"ff", U"255"},      {U"FFFF", U"-1"},
+        {U"8000", U"-32768"}, {U"", U"0"},
+        {U"g1", U"0"},        {U"1g", U"1"},
+        {U"[x", U"[x"},       {U"10000", U"65536"},
+        {U"FFFFFFFF", U"-1"}, {U"123456789", U"305419896"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Translator::ColourArgument(c.in), c.out) << S(c.in);
+}
+
+}  // namespace
+}  // namespace kora::testing

@@ -1,0 +1,163 @@
+#include "translation_fixture.h"
+
+namespace kora::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string Repeat(const std::string& text, int times) {
+    std::string result;
+    for (int i = 0; i < times; ++i) result += text;
+    return result;
+}
+
+class TranslationRunTest : public TranslationTest {};
+
+TEST_F(TranslationRunTest, LineKindsAreToldByTheirFirstCharactersExactly) {
+    WriteSource({":s", "", "// comment", " // not a comment", "：full-width colon",
+                 "＃full-width hash", "#define x 1", "#DEFINEX y 2", "#定義 z 3", "[x][y][z]"});
+    const std::string script = Translate();
+    ASSERT_EQ(translator_.ErrorRisen, 0) << host_.lines[0];
+    EXPECT_EQ(SceneLines(script)[0],
+              "STRINGTABLE ID 4001 \"\" \"4\" \" // not a comment\" \"：full-width colon\" "
+              "\"＃full-width hash\" \"[1][2][3]\" ");
+}
+
+TEST_F(TranslationRunTest, TextBeforeTheFirstLabelIsNotWritten) {
+    WriteSource({"prologue", ":a", "body"});
+    EXPECT_EQ(SceneLines(Translate())[0], "STRINGTABLE ID 4001 \"\" \"1\" \"body\" ");
+}
+
+TEST_F(TranslationRunTest, LineEndsMayBeCrLfCrOrLf) {
+    WriteBytes(source_, ":a\none\rtwo\r\nthree");
+    EXPECT_EQ(SceneLines(Translate())[0],
+              "STRINGTABLE ID 4001 \"\" \"3\" \"one\" \"two\" \"three\" ");
+}
+
+TEST_F(TranslationRunTest, SceneSplitsAutomaticallyAboveThreeHundredEightyItems) {
+    // 379 one-item lines, then a command of two items: the split scene takes it whole.
+    Lines source{":a"};
+    for (int i = 0; i < 379; ++i) source.push_back("t");
+    source.push_back("#JUMP a");
+    source.push_back("t");
+    WriteSource(source);
+    const Lines scenes = SceneLines(Translate());
+    ASSERT_EQ(scenes.size(), 3u);
+    EXPECT_EQ(scenes[0], "STRINGTABLE ID 4001 \"\" \"379\" " + Repeat("\"t\" ", 379));
+    EXPECT_EQ(scenes[1], "STRINGTABLE ID 4002 \"\" \"3\" \"#JUMP\" \"1\" \"t\" ");
+    EXPECT_EQ(translator_.SceneTable[2].Label, kAutoSplitLabel);
+}
+
+TEST_F(TranslationRunTest, OneItemFillsASceneToExactlyThreeHundredEighty) {
+    Lines source{":a"};
+    for (int i = 0; i < 380; ++i) source.push_back("t");
+    WriteSource(source);
+    const Lines scenes = SceneLines(Translate());
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[0].substr(0, 28), "STRINGTABLE ID 4001 \"\" \"380\"");
+}
+
+TEST_F(TranslationRunTest, ARunLargerThanTheLimitGetsASceneOfItsOwnAndTheNextRunAnother) {
+    // 381 * 46 characters cut into 381 items.
+    WriteSource({":a", Repeat("x", 381 * 46), "#CLS"});
+    const Lines scenes = SceneLines(Translate());
+    ASSERT_EQ(scenes.size(), 4u);
+    EXPECT_EQ(scenes[0], "STRINGTABLE ID 4001 \"\" \"0\" ");
+    EXPECT_EQ(scenes[1].substr(0, 28), "STRINGTABLE ID 4002 \"\" \"381\"");
+    EXPECT_EQ(scenes[2], "STRINGTABLE ID 4003 \"\" \"1\" \"#CLS\" ");
+}
+
+TEST_F(TranslationRunTest, SceneZeroOverflowOpensSceneOneBeforeTheFirstLabel) {
+    Lines source;
+    for (int i = 0; i < 381; ++i) source.push_back("t");
+    source.push_back(":a");
+    source.push_back("#JUMP a");
+    WriteSource(source);
+    const Lines scenes = SceneLines(Translate());
+    ASSERT_EQ(scenes.size(), 3u);
+    EXPECT_EQ(scenes[0], "STRINGTABLE ID 4001 \"\" \"1\" \"t\" ");
+    EXPECT_EQ(scenes[1], "STRINGTABLE ID 4002 \"\" \"2\" \"#JUMP\" \"2\" ");
+}
+
+TEST_F(TranslationRunTest, ErrorsStopTheRunWithTheirLineAndNoScript) {
+    const struct {
+        Lines source;
+        int code;
+        std::string first_log_line;
+    } cases[] = {
+        {{":a", "ok", "#NOSUCH", "", "// c"}, 4, "Line 3: コマンドが不正です"},
+        {{":a", "#"}, 4, "Line 2: コマンドが不正です"},
+        {{":a", "#JUMP"}, 7, "Line 2: 引数の数が不正です"},
+        {{"#PICTURE missing.bmp"}, 5, "Line 1: 画像が見つかりません"},
+        {{"#define a a", "#define A 2"}, 6, "Line 2: 定義が再定義されたかこれ以上定義できません"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(source_ + ".RCP");
+        WriteSource(c.source);
+        EXPECT_EQ(Translate(), "");
+        EXPECT_EQ(translator_.ErrorRisen, c.code);
+        EXPECT_EQ(host_.lines, (Lines{c.first_log_line, "トランスレーションを中断します"}));
+        EXPECT_FALSE(settings_.IsBusy);
+    }
+}
+
+TEST_F(TranslationRunTest, TheNineteenHundredFirstSceneIsRefused) {
+    Lines source;
+    for (int i = 0; i < 1901; ++i) source.push_back(":s" + std::to_string(i));
+    WriteSource(source);
+    EXPECT_EQ(Translate(), "");
+    EXPECT_EQ(translator_.ErrorRisen, kTooManyScenes);
+    EXPECT_EQ(host_.lines[0], "Line 1901: 自動分割も含めたラベル数が多すぎます");
+
+    source.pop_back();
+    WriteSource(source);
+    EXPECT_NE(Translate().find("STRINGTABLE ID 5901 \"\" \"1\" \"#END\""), std::string::npos);
+}
+
+TEST_F(TranslationRunTest, BytesThatAreNotShiftJisStopTheRunOnTheirLine) {
+    WriteBytes(source_, ":a\r\nok\r\nbad \x81\r\n");
+    EXPECT_EQ(Translate(), "");
+    EXPECT_EQ(translator_.ErrorRisen, kInvalidShiftJis);
+    EXPECT_EQ(host_.lines[0], "Line 3: Shift-JISとして読めないバイトがあります");
+}
+
+TEST_F(TranslationRunTest, UnreadableSourceIsReportedWithItsPathAndReason) {
+    source_ = (folder_ / "missing.txt").string();
+    EXPECT_EQ(Translate(), "");
+    EXPECT_EQ(translator_.ErrorRisen, kSourceUnreadable);
+    EXPECT_EQ(host_.lines[0],
+              "ソースファイルを読み込めません: " + source_ + ": No such file or directory");
+    EXPECT_FALSE(settings_.IsBusy);
+}
+
+TEST_F(TranslationRunTest, SourceThatIsAFolderIsReportedNotThrown) {
+    source_ = folder_.string();
+    EXPECT_EQ(Translate(), "");
+    EXPECT_EQ(translator_.ErrorRisen, kSourceUnreadable);
+    EXPECT_EQ(host_.lines[0], "ソースファイルを読み込めません: " + source_ + ": Is a directory");
+}
+
+TEST_F(TranslationRunTest, UnwritableScriptIsReportedWithItsPath) {
+    WriteSource({":a"});
+    std::filesystem::create_directory(source_ + ".RCP");  // a folder blocks the file
+    Translate();
+    EXPECT_EQ(translator_.ErrorRisen, kScriptUnwritable);
+    EXPECT_EQ(host_.lines[0].rfind("リソーススクリプトを書き込めません: " + source_ + ".RCP: ", 0),
+              0u)
+        << host_.lines[0];
+}
+
+TEST_F(TranslationRunTest, NothingCarriesOverFromOneRunToTheNext) {
+    TouchImage("a.bmp");
+    WriteSource({"#define x 1", ":a", "#PICTURE a.bmp", "#NOSUCH"});
+    Translate();
+    WriteSource({"#define x 2", ":b", "[x]"});
+    const std::string script = Translate();
+    EXPECT_EQ(translator_.ErrorRisen, 0);
+    EXPECT_TRUE(host_.lines.empty());
+    EXPECT_EQ(translator_.NextPicture, 0);
+    EXPECT_EQ(SceneLines(script)[0], "STRINGTABLE ID 4001 \"\" \"1\" \"[2]\" ");
+}
+
+}  // namespace
+}  // namespace kora::testing
