@@ -1,0 +1,35 @@
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "build_database.h"
+#include "command_line.h"
+#include "palm_date.h"
+
+int main(int argc, char** argv) {
+    using namespace kora;
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    auto command = prc::ParseBuildPrcArguments(arguments);
+    if (!command.IsOk()) {
+        std::cerr << "build-prc: error: " << command.GetError().message << '\n'
+                  << prc::kBuildPrcUsage << '\n';
+        return 1;
+    }
+    std::optional<std::string_view> source_date_epoch;
+    if (const char* value = std::getenv("SOURCE_DATE_EPOCH")) source_date_epoch = value;
+    auto date = prc::DatabaseDate(source_date_epoch, std::time(nullptr));
+    tools::Status status = date.IsOk() ? tools::Status::Ok() : tools::Status(date.GetError());
+    if (status.IsOk()) {
+        status = prc::BuildDatabase(command.Value(), date.Value(), [](const std::string& warning) {
+            std::cerr << "build-prc: warning: " << warning << '\n';
+        });
+    }
+    if (!status.IsOk()) {
+        std::cerr << "build-prc: error: " << status.GetError().message << '\n';
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+#include "script_reader.h"
+
+namespace kora::pilrc {
+
+struct PilrcCommand {
+    bool quiet = false;
+    ScriptOptions script;
+    std::vector<std::string> include_folders;
+    std::string script_path;
+    // Empty means the current folder.
+    std::string output_folder;
+};
+
+// pilrc [-q] [-L LANG]... [-Fj] [-I DIR]... [-o DIR] FILE.rcp [DIR]
+tools::Result<PilrcCommand> ParsePilrcArguments(const std::vector<std::string>& arguments);
+
+inline constexpr const char* kPilrcUsage =
+    "usage: pilrc [-q] [-L LANG]... [-Fj] [-I DIR]... [-o DIR] FILE.rcp [DIR]";
+
+}  // namespace kora::pilrc

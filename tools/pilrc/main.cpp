@@ -1,0 +1,51 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "common/file_io.h"
+#include "file_host.h"
+#include "script_reader.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+    std::cerr << "pilrc: error: " << message << '\n';
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace kora;
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    auto command = pilrc::ParsePilrcArguments(arguments);
+    if (!command.IsOk()) {
+        std::cerr << "pilrc: error: " << command.GetError().message << '\n'
+                  << pilrc::kPilrcUsage << '\n';
+        return 1;
+    }
+    const pilrc::PilrcCommand& run = command.Value();
+
+    std::error_code error;
+    const std::filesystem::path output_folder = run.output_folder.empty()
+                                                    ? std::filesystem::path(".")
+                                                    : std::filesystem::path(run.output_folder);
+    if (!std::filesystem::is_directory(output_folder, error)) {
+        return Fail("output folder " + output_folder.string() + " does not exist");
+    }
+    auto script = tools::ReadWholeFile(run.script_path);
+    if (!script.IsOk()) return Fail(script.GetError().message);
+
+    pilrc::FileScriptHost host(run.script_path, run.include_folders, output_folder, run.quiet);
+    tools::Status status = pilrc::ReadScript(script.Value(), run.script, host);
+    if (status.IsOk()) status = host.Commit();
+    if (!status.IsOk()) {
+        const tools::Error& failure = status.GetError();
+        std::cerr << run.script_path;
+        if (failure.line > 0) std::cerr << ':' << failure.line;
+        std::cerr << ": error: " << failure.message << '\n';
+        return 1;
+    }
+    return 0;
+}
