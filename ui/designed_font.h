@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QFont>
+
+#include "settings_store.h"
+
+namespace kora {
+
+// The face the labels, buttons and the font sample were designed with. Only its
+// name is ever replaced by the interface font; the size stays.
+inline QFont DesignedFont() {
+    QFont font(QString::fromUtf8(kDefaultFont));
+    font.setPointSize(9);
+    return font;
+}
+
+}  // namespace kora

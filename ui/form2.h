@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "program_state.h"
+#include "project_fields.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace kora {
+
+class Compiler;
+class Form3;
+class ProjectCommands;
+class UserInterface;
+
+// The main window. It shows the project fields, which the core reads and
+// writes live through ProjectFields, and forwards every command, drop and
+// close to the core.
+class Form2 : public QMainWindow, public ProjectFields {
+    Q_OBJECT
+
+  public:
+    Form2(ProgramState& state, UserInterface& ui);
+    ~Form2() override;
+
+    // The core needs the window as its fields, so it is attached afterwards.
+    void Attach(ProjectCommands& commands, Compiler& compiler);
+    // What ends the program once the close steps have let the window close.
+    void SetProgramEnd(std::function<void()> program_end) { program_end_ = std::move(program_end); }
+
+    void Form_Load();
+    void LoadProject(const std::string& Filename);
+    Form3& FontDialog();  // loaded on the first use of the font command
+
+    std::string Text(TextField field) const override;
+    void SetText(TextField field, const std::string& value) override;
+    int Check(CheckField field) const override;
+    void SetCheck(CheckField field, int state) override;
+
+    void MENU_NEWPRJ_Click();
+    void MENU_Savesettings_Click();
+    void MENU_FONT_Click();
+    void MENU_EXIT_Click();
+    void MENU_COMPILE_Click();
+    void MENU_VERSION_Click();
+    void Command1_Click();
+    // Runs the close steps; false when the window has to stay open.
+    bool Form_Unload();
+    void Form_OLEDragDrop(const std::vector<std::string>& paths);
+    void Text1_OLEDragDrop(const std::vector<std::string>& paths);
+    void Text8_OLEDragDrop(const std::vector<std::string>& paths);
+    void Text9_OLEDragDrop(const std::vector<std::string>& paths);
+    void Text10_OLEDragDrop(const std::vector<std::string>& paths);
+
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label10, *Label11,
+        *Label12;
+    QLineEdit *Text1, *Text2, *Text3, *Text4, *Text5, *Text6, *Text7, *Text8, *Text9, *Text10;
+    QCheckBox *Check1, *Check2, *Check3, *Check4;
+    QPushButton* Check5;  // a check box shown as a toggle button
+    QPushButton* Command1;
+    QMenu *FileMenu, *HelpMenu;
+    QAction *MENU_NEWPRJ, *MENU_Savesettings, *MENU_DELIM1, *MENU_FONT, *MENU_DELIM2, *MENU_EXIT,
+        *MENU_COMPILE, *MENU_VERSION;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    void CreateControls();
+    void CreateMenus();
+    void ConnectControls();
+    QLineEdit* Box(TextField field) const;
+
+    ProgramState& state_;
+    UserInterface& ui_;
+    ProjectCommands* commands_ = nullptr;
+    Compiler* compiler_ = nullptr;
+    Form3* font_dialog_ = nullptr;
+    std::function<void()> program_end_;
+};
+
+}  // namespace kora

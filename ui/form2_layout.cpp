@@ -1,0 +1,137 @@
+// The controls and menus of the main window, in the window's control order.
+#include <QAction>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "designed_font.h"
+#include "form2.h"
+#include "twips.h"
+#include "typed_length_validator.h"
+
+namespace kora {
+
+namespace {
+
+template <typename Control>
+Control* Named(Control* control, const char* name) {
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+QLabel* CaptionLabel(const char* name, const char* caption, QWidget* parent) {
+    auto* label = Named(new QLabel(QString::fromUtf8(caption), parent), name);
+    label->setFont(DesignedFont());
+    return label;
+}
+
+QLineEdit* TextBox(const char* name, QWidget* parent) {
+    return Named(new QLineEdit(parent), name);
+}
+
+// A caption label standing above its text box.
+QVBoxLayout* Field(QLabel* label, QLineEdit* box) {
+    auto* column = new QVBoxLayout;
+    column->setSpacing(1);
+    column->addWidget(label);
+    column->addWidget(box);
+    return column;
+}
+
+QHBoxLayout* FieldPair(QVBoxLayout* left, int left_stretch, QVBoxLayout* right, int right_stretch) {
+    auto* row = new QHBoxLayout;
+    row->addLayout(left, left_stretch);
+    row->addLayout(right, right_stretch);
+    return row;
+}
+
+// Always checked and never seen: the compile always takes the large icon and
+// the title picture.
+QCheckBox* HiddenCheckedBox(const char* name, const char* caption, QWidget* parent) {
+    auto* box = Named(new QCheckBox(QString::fromUtf8(caption), parent), name);
+    box->setChecked(true);
+    box->setEnabled(false);
+    box->setVisible(false);
+    return box;
+}
+
+}  // namespace
+
+void Form2::CreateControls() {
+    auto* client = new QWidget(this);
+    client->setFixedSize(TwipsToPixels(4950), TwipsToPixels(7455));
+    setCentralWidget(client);
+
+    Label1 = CaptionLabel("Label1", "ソースファイル", client);
+    Text1 = TextBox("Text1", client);
+    Label2 = CaptionLabel("Label2", "出力prcファイル名", client);
+    Text2 = TextBox("Text2", client);
+    Label7 = CaptionLabel("Label7", "パーム上での名前", client);
+    Text7 = TextBox("Text7", client);
+    Text7->setValidator(new TypedLengthValidator(*Text7, 29));
+    Label3 = CaptionLabel("Label3", "クリエイターID", client);
+    Text3 = TextBox("Text3", client);
+    Text3->setValidator(new TypedLengthValidator(*Text3, 4));
+    Label4 = CaptionLabel("Label4", "シナリオ名", client);
+    Text4 = TextBox("Text4", client);
+    Label5 = CaptionLabel("Label5", "作者", client);
+    Text5 = TextBox("Text5", client);
+    Label6 = CaptionLabel("Label6", "製作日時", client);
+    Text6 = TextBox("Text6", client);
+    Check1 = HiddenCheckedBox("Check1", "アイコンを変更する", client);
+    Label10 = CaptionLabel("Label10", "アイコン(大)", client);
+    Text8 = TextBox("Text8", client);
+    Label12 = CaptionLabel("Label12", "アイコン(小)", client);
+    Text10 = TextBox("Text10", client);
+    Check2 = HiddenCheckedBox("Check2", "タイトル画像を変更する", client);
+    Label11 = CaptionLabel("Label11", "タイトル画像", client);
+    Text9 = TextBox("Text9", client);
+    Check3 = Named(new QCheckBox(QString::fromUtf8("縦書きモード"), client), "Check3");
+    Check3->setFont(DesignedFont());
+    Check4 = Named(new QCheckBox(QString::fromUtf8("単独アプリにする"), client), "Check4");
+    Check5 = Named(new QPushButton(QString::fromUtf8("16bit拡張を使用する"), client), "Check5");
+    Check5->setCheckable(true);
+    Command1 = Named(new QPushButton(QString::fromUtf8("コンパイル"), client), "Command1");
+    Command1->setFont(DesignedFont());
+    Command1->setDefault(true);
+
+    auto* rows = new QVBoxLayout(client);
+    rows->setContentsMargins(8, 6, 8, 8);
+    rows->setSpacing(4);
+    rows->addLayout(Field(Label1, Text1));
+    rows->addLayout(Field(Label2, Text2));
+    rows->addLayout(FieldPair(Field(Label7, Text7), 3, Field(Label3, Text3), 1));
+    rows->addLayout(Field(Label4, Text4));
+    rows->addLayout(Field(Label5, Text5));
+    rows->addLayout(Field(Label6, Text6));
+    rows->addWidget(Check1);
+    rows->addLayout(FieldPair(Field(Label10, Text8), 1, Field(Label12, Text10), 1));
+    rows->addWidget(Check2);
+    rows->addLayout(Field(Label11, Text9));
+    rows->addWidget(Check3);
+    rows->addWidget(Check4);
+    rows->addStretch(1);
+    rows->addWidget(Check5);
+    rows->addWidget(Command1);
+}
+
+void Form2::CreateMenus() {
+    FileMenu = Named(menuBar()->addMenu("&File"), "FileMenu");
+    MENU_NEWPRJ = Named(FileMenu->addAction("&New Project"), "MENU_NEWPRJ");
+    MENU_Savesettings = Named(FileMenu->addAction("&Save Project"), "MENU_Savesettings");
+    MENU_Savesettings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    MENU_DELIM1 = Named(FileMenu->addSeparator(), "MENU_DELIM1");
+    MENU_FONT = Named(FileMenu->addAction("Change &font"), "MENU_FONT");
+    MENU_DELIM2 = Named(FileMenu->addSeparator(), "MENU_DELIM2");
+    MENU_EXIT = Named(FileMenu->addAction("E&xit"), "MENU_EXIT");
+    MENU_COMPILE = Named(menuBar()->addAction("&Compile"), "MENU_COMPILE");
+    HelpMenu = Named(menuBar()->addMenu("&Help"), "HelpMenu");
+    MENU_VERSION = Named(HelpMenu->addAction("&Version"), "MENU_VERSION");
+}
+
+}  // namespace kora

@@ -1,0 +1,92 @@
+#include "form3.h"
+
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "designed_font.h"
+#include "program_state.h"
+#include "project.h"
+#include "twips.h"
+
+namespace kora {
+
+Form3::Form3(ProgramState& state, ProjectCommands& commands, QWidget* parent)
+    : QDialog(parent), state_(state), commands_(commands) {
+    setObjectName("Form3");
+    setWindowTitle("Font Change");
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(TwipsToPixels(4680), TwipsToPixels(3945));
+    setModal(true);
+
+    Label1 = new QLabel("Available fonts", this);
+    Label1->setObjectName("Label1");
+    List1 = new QListWidget(this);
+    List1->setObjectName("List1");
+    Label2 = new QLabel(QString::fromUtf8(kFontSampleText), this);
+    Label2->setObjectName("Label2");
+    Label2->setFont(DesignedFont());
+    Label2->setFrameShape(QFrame::Box);
+    Label2->setAlignment(Qt::AlignCenter);
+    Label2->setMinimumHeight(36);
+    Command1 = new QPushButton("OK", this);
+    Command1->setObjectName("Command1");
+    Command1->setDefault(true);
+    Command1->setAutoDefault(true);
+    Command2 = new QPushButton("Cancel", this);
+    Command2->setObjectName("Command2");
+    Command2->setAutoDefault(false);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(Label1, 0, 0, 1, 2);
+    layout->addWidget(List1, 1, 0, 1, 2);
+    layout->addWidget(Label2, 2, 0, 1, 2);
+    layout->addWidget(Command1, 3, 0);
+    layout->addWidget(Command2, 3, 1);
+    layout->setRowStretch(1, 1);
+
+    connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+}
+
+void Form3::showEvent(QShowEvent* event) {
+    if (!loaded_) Form_Load();
+    QDialog::showEvent(event);
+}
+
+void Form3::Form_Load() {
+    loaded_ = true;
+    List1->clear();
+    List1->addItems(QFontDatabase::families());
+}
+
+void Form3::List1_Click() {
+    QListWidgetItem* item = List1->currentItem();
+    if (item == nullptr) return;
+    QFont font = Label2->font();
+    font.setFamily(item->text());
+    font.setBold(false);
+    font.setItalic(false);
+    font.setStrikeOut(false);
+    font.setUnderline(false);
+    Label2->setFont(font);
+    Label2->setText(QString::fromUtf8(kFontSampleText));
+}
+
+void Form3::Command1_Click() {
+    // The sample, not the list, holds the choice: OK without a click keeps
+    // whatever the sample showed last.
+    state_.CurrentFont = Label2->font().family().toStdString();
+    commands_.SaveSettings();
+    accept();
+}
+
+void Form3::Command2_Click() {
+    reject();
+}
+
+}  // namespace kora

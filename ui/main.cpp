@@ -1,0 +1,26 @@
+#include <QApplication>
+
+#include "event_loop_yield.h"
+#include "program_state.h"
+#include "qt_settings_store.h"
+#include "session.h"
+#include "translation_window.h"
+#include "window_user_interface.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QCoreApplication::setApplicationName("kora");
+
+    kora::ProgramState state;
+    kora::EventLoopYield yield;
+    kora::TranslationWindow translation(state, yield);
+    kora::WindowUserInterface ui(translation, yield);
+    kora::QtSettingsStore store;
+    kora::Session session(state, store, ui, translation,
+                          QCoreApplication::applicationDirPath().toStdString());
+    ui.SetParentWindow(&session.MainWindow());
+    // The close steps have run; every window goes, and no handler after them.
+    session.MainWindow().SetProgramEnd([] { QCoreApplication::exit(0); });
+    session.Start(kora::ArgumentText(QCoreApplication::arguments()));
+    return application.exec();
+}

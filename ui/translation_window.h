@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "program_state.h"
+#include "translator.h"
+
+namespace kora {
+
+class Form1;
+class EventLoopYield;
+
+// Owns the translation window, which is loaded the first time a compile uses
+// it and then lives until the program ends, and serves as the run's host.
+class TranslationWindow : public TranslatorHost {
+  public:
+    TranslationWindow(const ProgramState& state, EventLoopYield& yield);
+    ~TranslationWindow() override;
+
+    bool IsLoaded() const { return form_ != nullptr; }
+    Form1& Form();  // loads the window on first use
+    void Show(const std::string& source_path);
+
+    // Asked when the user closes the window while a compile runs; returns
+    // false to keep the window open.
+    void SetCloseWhileBusy(std::function<bool()> handler) {
+        close_while_busy_ = std::move(handler);
+    }
+
+    void ClearLog() override;
+    void AppendLogLine(const std::string& utf8_line) override;
+    void HideWindow() override;
+    void Yield() override;
+
+  private:
+    const ProgramState& state_;
+    EventLoopYield& yield_;
+    std::function<bool()> close_while_busy_;
+    std::unique_ptr<Form1> form_;
+};
+
+}  // namespace kora

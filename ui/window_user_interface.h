@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "user_interface.h"
+
+class QWidget;
+class QMessageBox;
+
+namespace kora {
+
+class EventLoopYield;
+class TranslationWindow;
+
+// Shows the core's messages and questions as message boxes over the main
+// window. A box sets no caption of its own: it carries the program's title.
+class WindowUserInterface : public UserInterface {
+  public:
+    WindowUserInterface(TranslationWindow& translation, EventLoopYield& yield)
+        : translation_(translation), yield_(yield) {}
+
+    void SetParentWindow(QWidget* parent) { parent_ = parent; }
+
+    void ShowMessage(const std::string& text) override;
+    bool AskYesNo(const std::string& text) override;
+    void Beep() override;
+    void Yield() override;
+    void ShowTranslationWindow(const std::string& source_path) override;
+    TranslatorHost& TranslationLog() override;
+
+  private:
+    TranslationWindow& translation_;
+    EventLoopYield& yield_;
+    QWidget* parent_ = nullptr;
+};
+
+// The box a message or a question is shown in; apart for the tests.
+enum class MessageButtons { kOk, kYesNo };
+void ConfigureMessageBox(QMessageBox& box, const std::string& text, MessageButtons buttons);
+
+}  // namespace kora
