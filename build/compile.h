@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "program_state.h"
 #include "project.h"
 #include "project_fields.h"
@@ -20,25 +24,42 @@ enum class CompileOutcome {
     kInterrupted,
 };
 
+// Hands the finished PRC file to the desktop; false when that was refused.
+using ShellOpener = std::function<bool(const std::string& path)>;
+
 // The compile command: the checks, the capture, the project save, then
 // RunCompile with the translation, the tools, the clean-up and the report.
 class Compiler {
   public:
     Compiler(ProgramState& state, ProjectFields& fields, ProjectCommands& project,
-             UserInterface& ui, std::string program_folder)
-        : state_(state),
-          fields_(fields),
-          project_(project),
-          ui_(ui),
-          program_folder_(std::move(program_folder)) {}
+             UserInterface& ui, std::string program_folder);
 
     CompileOutcome CompileProject();
 
     // The translator state of the last run (the translation window's).
     const Translator& LastTranslation() const { return translator_; }
 
+    // The command lines of the tools of the last compile, as text, in the
+    // order they ran.
+    const std::vector<std::string>& ToolCommandLines() const { return tool_command_lines_; }
+
+    // Replaces the hand-over to the desktop (tests, other front ends).
+    void SetShellOpener(ShellOpener opener) { open_with_shell_ = std::move(opener); }
+
   private:
+    enum class ToolStage { kBuilt, kDeclined, kFailed, kStopped };
+
     CompileOutcome RunCompile();
+    void CaptureSettings();
+    ToolStage RunTools(const std::string& source, const std::string& source_folder,
+                       bool in_program_folder);
+    bool RunTool(const std::string& folder, const std::vector<std::string>& arguments,
+                 const std::string& text, ToolStage& failure);
+    void CleanUp(const std::string& source, const std::string& source_folder,
+                 bool in_program_folder);
+    CompileOutcome Report(ToolStage stage, const std::string& source_folder);
+    void ShowFileFailure(const char* message, const std::string& path);
+    void YieldToWindows() { ui_.Yield(); }
 
     ProgramState& state_;
     ProjectFields& fields_;
@@ -46,6 +67,11 @@ class Compiler {
     UserInterface& ui_;
     std::string program_folder_;
     Translator translator_{ui_.TranslationLog()};
+    std::vector<std::string> tool_command_lines_;
+    ShellOpener open_with_shell_;
+    // Set for the whole of a compile, also between the translation's end and
+    // the tools, when IsBusy is briefly clear.
+    bool running_ = false;
 };
 
 }  // namespace kora

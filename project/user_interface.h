@@ -19,6 +19,9 @@ class UserInterface {
     virtual void Beep() = 0;
     // Lets the window system process pending events. Must be cheap.
     virtual void Yield() = 0;
+    // Asked between the polls of a running tool: true ends the tool, and the
+    // compile cleans up and stops. The command line answers it from Ctrl-C.
+    virtual bool StopRequested() { return false; }
 
     // The translation window: shown with the source path before a run, and
     // the log box and hiding that the run uses.

@@ -1,0 +1,47 @@
+#pragma once
+
+namespace kora {
+
+// The sixteen checks of a compile request.
+inline constexpr const char* kNoSourceMessage = "ソースファイルを指定してください";
+inline constexpr const char* kSourceNotFullPathMessage =
+    "ソースファイルはフルパスで指定してください";
+inline constexpr const char* kNoOutputMessage = "出力ファイルを指定してください";
+inline constexpr const char* kCreatorIdMessage = "クリエイターIDは半角４桁です";
+inline constexpr const char* kNoScenarioNameMessage = "シナリオ名を入力してください";
+inline constexpr const char* kNoAuthorMessage = "作者名を入力してください";
+inline constexpr const char* kNoDateMessage = "作成日時を入力してください";
+inline constexpr const char* kNoPalmNameMessage = "パーム上での名前を入力してください";
+inline constexpr const char* kNoLargeIconMessage = "アイコン(大)を指定してください";
+inline constexpr const char* kNoTitlePictureMessage = "タイトル画像を指定してください";
+inline constexpr const char* kNoSmallIconMessage = "アイコン(小)を指定してください";
+inline constexpr const char* kSmallIconMissingMessage = "アイコン(小)がみつかりません";
+inline constexpr const char* kLargeIconMissingMessage = "アイコン(大)がみつかりません";
+inline constexpr const char* kTitlePictureMissingMessage = "タイトル画像がみつかりません";
+inline constexpr const char* kFolderNotWritableMessage = "出力フォルダに書き込み出来ません。";
+inline constexpr const char* kPalmNameMessage =
+    "パーム上での名前が長すぎか、最後に_Sがついています。\r\n_Sはつけないで下さい";
+
+// The tool run and its report.
+inline constexpr const char* kOverwriteQuestion =
+    "出力ファイルと同名のファイルが存在します。\r\n削除して構いませんか？";
+inline constexpr const char* kCancelledMessage = "コンパイルはキャンセルされました。";
+inline constexpr const char* kTranslationFailedMessage = "コンパイルに失敗しました";
+inline constexpr const char* kCompletedMessage = "コンパイルが完了いたしました。";
+inline constexpr const char* kInstallQuestion = "作成されたPRCファイルをインストール予約しますか？";
+inline constexpr const char* kShellFailedMessage = "実行エラーです";
+inline constexpr const char* kBuildFailedMessage =
+    "prcファイルへのビルドに失敗しました\r\n"
+    "画像ファイルが存在し正常か確認し、それでも解決しない場合は作者までお知らせください";
+
+// Failures around the tools; each message is followed by CR LF and the file.
+inline constexpr const char* kToolMissingMessage = "ツールがみつかりません。";
+inline constexpr const char* kCopyFailedMessage = "ファイルをコピーできませんでした。";
+inline constexpr const char* kToolStartFailedMessage = "ツールを起動できませんでした。";
+inline constexpr const char* kOutputDeleteFailedMessage = "出力ファイルを削除できませんでした。";
+inline constexpr const char* kSetAsideFailedMessage = "ファイルを退避できませんでした。";
+inline constexpr const char* kRestoreFailedMessage =
+    "退避したファイルを元に戻せませんでした。次のフォルダに残っています。";
+inline constexpr const char* kFolderChangeFailedMessage = "ソースフォルダに移動できませんでした。";
+
+}  // namespace kora

@@ -1,0 +1,79 @@
+#include "compile.h"
+#include "compile_checks.h"
+#include "compile_messages.h"
+#include "escaping.h"
+#include "file_helpers.h"
+#include "process.h"
+
+namespace kora {
+
+Compiler::Compiler(ProgramState& state, ProjectFields& fields, ProjectCommands& project,
+                   UserInterface& ui, std::string program_folder)
+    : state_(state),
+      fields_(fields),
+      project_(project),
+      ui_(ui),
+      program_folder_(std::move(program_folder)),
+      open_with_shell_(OpenWithShell) {}
+
+CompileOutcome Compiler::CompileProject() {
+    // The window stays responsive during a compile, so the button can be
+    // pressed again; the folder and the script belong to the running one.
+    if (running_ || state_.Settings.IsBusy) {
+        ui_.Beep();
+        return CompileOutcome::kRefusedBusy;
+    }
+    if (std::optional<std::string> failed = FirstFailedCheck(fields_)) {
+        ui_.ShowMessage(*failed);
+        return CompileOutcome::kCheckFailed;
+    }
+    running_ = true;
+    CaptureSettings();
+    const std::string source_folder = DirectoryPart(fields_.Text(TextField::Text1));
+    CompileOutcome outcome;
+    if (FileStatus changed = SetCurrentFolder(source_folder); !changed) {
+        state_.Settings.IsBusy = false;
+        ShowFileFailure(kFolderChangeFailedMessage, source_folder);
+        outcome = CompileOutcome::kBuildFailed;
+    } else {
+        outcome = RunCompile();
+    }
+    running_ = false;
+    return outcome;
+}
+
+void Compiler::CaptureSettings() {
+    CompileSettings& settings = state_.Settings;
+    settings.IsVertical = fields_.Check(CheckField::Check3) != kUnchecked;
+    settings.FontFolder = settings.IsVertical ? "tategaki" : "yokogaki";
+
+    settings.IsDataDatabase = fields_.Check(CheckField::Check4) == kUnchecked;
+    if (settings.IsDataDatabase) fields_.SetText(TextField::Text3, "krTm");
+
+    state_.CurrentProject = fields_.Text(TextField::Text1);
+    project_.SaveProject(state_.CurrentProject);
+
+    settings.BitmapMode = fields_.Check(CheckField::Check5) + 3;
+    settings.UseLargeIcon = false;
+    if (fields_.Check(CheckField::Check1) == kChecked) {
+        settings.UseLargeIcon = true;
+        settings.LargeIconFile = fields_.Text(TextField::Text8);
+    }
+    settings.UseTitlePicture = false;
+    if (fields_.Check(CheckField::Check2) == kChecked) {
+        settings.UseTitlePicture = true;
+        settings.TitlePictureFile = fields_.Text(TextField::Text9);
+    }
+    settings.SmallIconFile = fields_.Text(TextField::Text10);
+    settings.AuthorName = EscapeBackslashBytes(std::string_view(fields_.Text(TextField::Text5)));
+    settings.CreationDate = EscapeBackslashBytes(std::string_view(fields_.Text(TextField::Text6)));
+    settings.ScenarioName = EscapeBackslashBytes(std::string_view(fields_.Text(TextField::Text4)));
+    settings.PalmName = fields_.Text(TextField::Text7);
+    settings.IsBusy = true;
+}
+
+void Compiler::ShowFileFailure(const char* message, const std::string& path) {
+    ui_.ShowMessage(std::string(message) + "\r\n" + path);
+}
+
+}  // namespace kora

@@ -1,0 +1,45 @@
+#include "tool_commands.h"
+
+#include "escaping.h"
+#include "tool_files.h"
+
+namespace kora {
+namespace {
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+}  // namespace
+
+ToolCommand PilrcCommand(const std::string& script_file_name) {
+    ToolCommand command;
+    command.arguments = {kPilrcFileName, "-L", "JAPAN", "-Fj", script_file_name};
+    command.text = std::string(kPilrcFileName) + " -L JAPAN -Fj " + Quoted(script_file_name);
+    return command;
+}
+
+ToolCommand BuildPrcCommand(const BuildPrcInputs& inputs) {
+    ToolCommand command;
+    command.arguments = {kBuildPrcFileName};
+    command.text = std::string(kBuildPrcFileName) + " ";
+    if (inputs.kind == DatabaseKind::kData) {
+        command.arguments.insert(command.arguments.end(), {"-t", "krLt"});
+        command.text += "-t krLt ";
+    }
+    command.arguments.push_back(inputs.output_file);
+    command.arguments.push_back(inputs.palm_name_bytes);
+    command.arguments.push_back(inputs.creator_id);
+    command.text += Quoted(inputs.output_file) + " ";
+    command.text += Quoted(EscapeBackslashBytes(std::string_view(inputs.palm_name))) + " ";
+    command.text += Quoted(inputs.creator_id) + " ";
+    for (const auto* files : {&inputs.grc_files, &inputs.bin_files}) {
+        for (const std::string& file : *files) {
+            command.arguments.push_back(file);
+            command.text += Quoted(file) + " ";
+        }
+    }
+    return command;
+}
+
+}  // namespace kora

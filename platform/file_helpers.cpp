@@ -1,0 +1,198 @@
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "file_helpers.h"
+#include "native_path.h"
+#include "shift_jis.h"
+
+namespace kora {
+namespace fs = std::filesystem;
+
+namespace {
+
+char32_t FoldAsciiCase(char32_t c) {
+    return (c >= U'a' && c <= U'z') ? c - U'a' + U'A' : c;
+}
+
+bool MatchFrom(std::u32string_view pattern, std::u32string_view name) {
+    // Iterative star matching: remember the last star and retry from there.
+    size_t p = 0, n = 0, star = std::u32string_view::npos, resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() &&
+            (pattern[p] == U'?' || FoldAsciiCase(pattern[p]) == FoldAsciiCase(name[n]))) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == U'*') {
+            star = p++;
+            resume = n;
+        } else if (star != std::u32string_view::npos) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == U'*') ++p;
+    return p == pattern.size();
+}
+
+std::string Reason(const std::error_code& error) {
+    return error.message();
+}
+
+}  // namespace
+
+std::string DirectoryPart(const std::string& path) {
+    const size_t last = path.rfind(kPathSeparator);
+    return last == std::string::npos ? std::string() : path.substr(0, last + 1);
+}
+
+std::string FileNamePart(const std::string& path) {
+    const size_t last = path.rfind(kPathSeparator);
+    return last == std::string::npos ? path : path.substr(last + 1);
+}
+
+bool FileExists(const std::string& path) {
+    if (path.empty()) return false;
+    std::error_code error;
+    const fs::file_status status = fs::status(NativePath(path), error);
+    return !error && fs::exists(status) && !fs::is_directory(status);
+}
+
+bool WildcardMatches(const std::string& pattern, const std::string& name) {
+    // Names that are not UTF-8 are compared byte for byte, without folding.
+    auto wide_pattern = Utf8ToUnicode(pattern);
+    auto wide_name = Utf8ToUnicode(name);
+    if (!wide_pattern || !wide_name) {
+        std::u32string bytes_pattern(pattern.begin(), pattern.end());
+        std::u32string bytes_name(name.begin(), name.end());
+        return MatchFrom(bytes_pattern, bytes_name);
+    }
+    return MatchFrom(*wide_pattern, *wide_name);
+}
+
+std::vector<std::string> ListMatchingFiles(const std::string& pattern) {
+    std::vector<std::string> names;
+    const std::string folder = DirectoryPart(pattern);
+    const std::string name_pattern = FileNamePart(pattern);
+    std::error_code error;
+    fs::directory_iterator listing(folder.empty() ? fs::path(".") : NativePath(folder), error);
+    if (error) return names;
+    for (const fs::directory_entry& entry : listing) {
+        std::error_code type_error;
+        if (!entry.is_regular_file(type_error) || IsHiddenFile(entry)) continue;
+        std::string name = Utf8Path(entry.path().filename());
+        if (WildcardMatches(name_pattern, name)) names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+FileStatus CopyOneFile(const std::string& from, const std::string& to) {
+    std::error_code same_error;
+    if (fs::equivalent(NativePath(from), NativePath(to), same_error)) return {};
+    std::error_code error;
+    fs::copy_file(NativePath(from), NativePath(to), fs::copy_options::overwrite_existing, error);
+    if (error) return FileStatus::Failed(to, Reason(error));
+    return {};
+}
+
+FileStatus DeleteOneFile(const std::string& path) {
+    std::error_code error;
+    if (!fs::remove(NativePath(path), error)) {
+        return FileStatus::Failed(path, error ? Reason(error) : std::strerror(ENOENT));
+    }
+    return {};
+}
+
+FileStatus RenameFile(const std::string& from, const std::string& to) {
+    std::error_code error;
+    fs::rename(NativePath(from), NativePath(to), error);
+    if (error) return FileStatus::Failed(from, Reason(error));
+    return {};
+}
+
+FileStatus CopyMatchingFiles(const std::string& pattern, const std::string& destination_folder,
+                             const YieldFunction& yield) {
+    const std::string folder = DirectoryPart(pattern);
+    for (const std::string& name : ListMatchingFiles(pattern)) {
+        FileStatus copied = CopyOneFile(folder + name, destination_folder + name);
+        if (!copied) return copied;
+        yield();
+    }
+    return {};
+}
+
+FileStatus DeleteMatchingFiles(const std::string& pattern, const YieldFunction& yield) {
+    const std::string folder = DirectoryPart(pattern);
+    for (const std::string& name : ListMatchingFiles(pattern)) {
+        FileStatus deleted = DeleteOneFile(folder + name);
+        if (!deleted) return deleted;
+        yield();
+    }
+    return {};
+}
+
+std::string QuotedFileList(const std::string& pattern, const YieldFunction& yield) {
+    std::string list;
+    for (const std::string& name : ListMatchingFiles(pattern)) {
+        list += "\"" + name + "\" ";
+        yield();
+    }
+    return list;
+}
+
+bool CanWriteFile(const std::string& path) {
+    {
+        std::ofstream file(NativePath(path), std::ios::binary | std::ios::trunc);
+        if (!file) return false;
+        file << "\r\n";
+        file.close();
+        if (file.fail()) {
+            std::error_code ignored;
+            fs::remove(NativePath(path), ignored);
+            return false;
+        }
+    }
+    std::error_code error;
+    return fs::remove(NativePath(path), error) && !error;
+}
+
+FileStatus ReadWholeFile(const std::string& path, std::string& bytes) {
+    std::ifstream file(NativePath(path), std::ios::binary);
+    if (!file) return FileStatus::Failed(path, std::strerror(errno));
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (file.bad()) return FileStatus::Failed(path, std::strerror(errno));
+    return {};
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+    std::error_code error;
+    const bool same = fs::equivalent(NativePath(a), NativePath(b), error);
+    return same && !error;
+}
+
+FileStatus RemoveEmptyFolder(const std::string& folder) {
+    std::error_code error;
+    fs::remove(NativePath(folder), error);
+    if (error) return FileStatus::Failed(folder, Reason(error));
+    return {};
+}
+
+FileStatus SetCurrentFolder(const std::string& folder) {
+    std::error_code error;
+    fs::current_path(NativePath(folder), error);
+    if (error) return FileStatus::Failed(folder, Reason(error));
+    return {};
+}
+
+std::string CurrentFolder() {
+    std::error_code error;
+    return Utf8Path(fs::current_path(error));
+}
+
+}  // namespace kora

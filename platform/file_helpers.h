@@ -1,0 +1,97 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kora {
+
+// The file and path helpers of the build pipeline and the project commands.
+// Paths are UTF-8 text. The separator is the platform's own: "/" on POSIX,
+// where a backslash is an ordinary character of a file name; the backslash on
+// Windows. A folder path made here ends with the separator.
+
+extern const char kPathSeparator;
+
+// Called after each file of a listing and between the polls of a running
+// tool, so that the windows stay responsive.
+using YieldFunction = std::function<void()>;
+
+// What went wrong with one file: the file and the system's reason.
+struct FileFailure {
+    std::string path;
+    std::string reason;
+};
+
+// Success, or the file that failed. Tests as true on success.
+struct FileStatus {
+    bool ok = true;
+    FileFailure failure;
+    explicit operator bool() const { return ok; }
+    static FileStatus Failed(std::string path, std::string reason) {
+        return FileStatus{false, FileFailure{std::move(path), std::move(reason)}};
+    }
+};
+
+// True when the path names something whose length can be read: an existing
+// file that is not a folder. Every failure, an empty path included, is false.
+bool FileExists(const std::string& path);
+
+// The path up to and including its last separator; empty without one.
+std::string DirectoryPart(const std::string& path);
+// The text after the last separator; the whole path without one.
+std::string FileNamePart(const std::string& path);
+
+// True when a wildcard pattern ("*" any run, "?" one character) matches a
+// bare file name. Letters match without regard to case, as the Windows
+// directory listing does, so "*.bin" also finds what a tool wrote as ".BIN".
+bool WildcardMatches(const std::string& pattern, const std::string& name);
+
+// The bare names of the ordinary, visible files that the last part of the
+// pattern matches in the folder of the pattern (the current folder when it
+// has none), sorted by name so that every run sees the same order.
+std::vector<std::string> ListMatchingFiles(const std::string& pattern);
+
+// Copies every match of the pattern into destination_folder (ending in the
+// separator), replacing files of the same name. Stops at the first failure.
+// A file that already is its own destination is left alone.
+FileStatus CopyMatchingFiles(const std::string& pattern, const std::string& destination_folder,
+                             const YieldFunction& yield);
+// Deletes every match of the pattern; stops at the first failure.
+FileStatus DeleteMatchingFiles(const std::string& pattern, const YieldFunction& yield);
+// Every match as a double quote, its name, a double quote and one blank.
+std::string QuotedFileList(const std::string& pattern, const YieldFunction& yield);
+
+// Creates the file, writes an empty line (CR LF), closes and deletes it.
+// False on any failure; the file is never left behind.
+bool CanWriteFile(const std::string& path);
+
+// One file: copy replacing the destination, and delete.
+FileStatus CopyOneFile(const std::string& from, const std::string& to);
+FileStatus DeleteOneFile(const std::string& path);
+// Renames, replacing the destination; both must lie on one file system.
+FileStatus RenameFile(const std::string& from, const std::string& to);
+
+// Writes the bytes to a new file in the same folder and renames it over path:
+// when anything fails the file that was there stays whole.
+FileStatus WriteFileReplacing(const std::string& path, const std::string& bytes);
+// The whole content of a file.
+FileStatus ReadWholeFile(const std::string& path, std::string& bytes);
+
+// True when both paths name the same existing folder, however spelled
+// (letter case, links, "." and ".."). False when either does not exist.
+bool SameFolder(const std::string& a, const std::string& b);
+
+// Makes a new, empty, hidden folder inside parent_folder for files set aside
+// during a compile; its path ends with the separator.
+FileStatus MakeHoldingFolder(const std::string& parent_folder, std::string& holding_folder);
+// Removes an empty folder; failures are ignored by the callers.
+FileStatus RemoveEmptyFolder(const std::string& folder);
+
+FileStatus SetCurrentFolder(const std::string& folder);
+std::string CurrentFolder();
+
+// The folder of the running executable, without a trailing separator.
+std::string ProgramFolder();
+
+}  // namespace kora

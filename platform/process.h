@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kora {
+
+// How a run of an outside program ended.
+enum class RunResult {
+    kFinished,       // ran to its end; its exit code is not judged here
+    kCouldNotStart,  // the program could not be started (reason says why)
+    kStopped,        // the caller asked to stop; the program was ended
+};
+
+struct RunStatus {
+    RunResult result = RunResult::kFinished;
+    int exit_code = 0;
+    std::string reason;
+};
+
+// Called between the polls of a running program; answers true to keep
+// waiting and false to stop the program.
+using KeepWaiting = std::function<bool()>;
+
+// Starts program_path with the argument vector arguments (arguments[0] is
+// the name the program sees) in the current folder, never through a shell,
+// and waits for its end, calling keep_waiting between polls.
+RunStatus RunAndWait(const std::string& program_path, const std::vector<std::string>& arguments,
+                     const KeepWaiting& keep_waiting);
+
+// Hands a file to the desktop ("Open"): xdg-open on POSIX, the shell's
+// association on Windows. False when the hand-over was refused.
+bool OpenWithShell(const std::string& path);
+
+}  // namespace kora

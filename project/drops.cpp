@@ -1,0 +1,62 @@
+#include "file_helpers.h"
+#include "project.h"
+#include "project_messages.h"
+#include "shift_jis.h"
+
+namespace kora {
+namespace {
+
+std::string FirstOrEmpty(const std::vector<std::string>& paths) {
+    return paths.empty() ? std::string() : paths.front();
+}
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Drops the first and the last character (not byte) of a UTF-8 text.
+std::string WithoutFirstAndLastCharacter(const std::string& text) {
+    auto characters = Utf8ToUnicode(text);
+    if (!characters) return text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string();
+    if (characters->size() < 2) return std::string();
+    return UnicodeToUtf8(std::u32string_view(*characters).substr(1, characters->size() - 2));
+}
+
+}  // namespace
+
+void ProjectCommands::DropOnWindow(const std::vector<std::string>& paths) {
+    const std::string path = FirstOrEmpty(paths);
+    if (EndsWith(path, kProjectFileSuffix)) {
+        LoadProject(path.substr(0, path.size() - 4));
+    } else {
+        ui_.ShowMessage(kNotProjectFileMessage);
+    }
+}
+
+void ProjectCommands::DropOnSourceField(const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
+    fields_.SetText(TextField::Text1, paths.front());
+}
+
+void ProjectCommands::DropOnImageField(TextField field, const std::vector<std::string>& paths) {
+    const std::string path = FirstOrEmpty(paths);
+    if (DirectoryPart(path) == DirectoryPart(fields_.Text(TextField::Text1))) {
+        fields_.SetText(field, FileNamePart(path));
+    } else {
+        ui_.ShowMessage(kNotInSourceFolderMessage);
+    }
+}
+
+void ProjectCommands::StartUpArgument(const std::string& argument_text) {
+    if (argument_text.empty()) return;
+    std::string path = argument_text;
+    if (path.find('"') != std::string::npos) path = WithoutFirstAndLastCharacter(path);
+    if (EndsWith(path, kProjectFileSuffix)) {
+        LoadProject(path.substr(0, path.size() - 4));
+    } else {
+        ui_.ShowMessage(kNotProjectFileMessage);
+    }
+}
+
+}  // namespace kora

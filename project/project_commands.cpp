@@ -1,0 +1,75 @@
+#include "file_helpers.h"
+#include "project.h"
+#include "project_file.h"
+#include "project_messages.h"
+
+namespace kora {
+
+void ProjectCommands::SaveProject(const std::string& path) {
+    if (!FileExists(path)) return;
+    // The whole file is made before anything is written, and it replaces the
+    // old one only once it is complete, so a failed save loses nothing.
+    const std::optional<std::string> bytes = EncodeProjectFile(fields_);
+    if (!bytes || !WriteFileReplacing(path + kProjectFileSuffix, *bytes)) {
+        ui_.ShowMessage(kProjectWriteFailedMessage);
+        state_.CurrentProject.clear();
+        return;
+    }
+    state_.CurrentProject = path;
+}
+
+void ProjectCommands::LoadProject(const std::string& Filename) {
+    if (!FileExists(Filename)) return;
+    std::string bytes;
+    if (!ReadWholeFile(Filename + kProjectFileSuffix, bytes) ||
+        !DecodeProjectFile(bytes, fields_)) {
+        ui_.ShowMessage(kProjectReadFailedMessage);
+        NewProject();
+        return;
+    }
+    state_.CurrentProject = Filename;
+}
+
+void ProjectCommands::NewProject() {
+    state_.CurrentProject.clear();
+    for (int field = 1; field <= 10; ++field) fields_.SetText(static_cast<TextField>(field), "");
+    fields_.SetCheck(CheckField::Check3, kUnchecked);
+    fields_.SetCheck(CheckField::Check5, kUnchecked);
+    SaveSettings();
+}
+
+void ProjectCommands::ReadSettings() {
+    state_.CurrentFont =
+        store_.Read(kSettingsApplication, kSettingsSection, kCurrentFontKey, kDefaultFont);
+    state_.CurrentProject =
+        store_.Read(kSettingsApplication, kSettingsSection, kCurrentProjectKey, "");
+}
+
+void ProjectCommands::SaveSettings() {
+    store_.Write(kSettingsApplication, kSettingsSection, kCurrentFontKey, state_.CurrentFont);
+    store_.Write(kSettingsApplication, kSettingsSection, kCurrentProjectKey, state_.CurrentProject);
+}
+
+void ProjectCommands::RestoreLastProject() {
+    if (!state_.CurrentProject.empty() && FileExists(state_.CurrentProject)) {
+        LoadProject(state_.CurrentProject);
+    } else {
+        state_.CurrentProject.clear();
+    }
+}
+
+bool ProjectCommands::CloseSteps() {
+    if (state_.Settings.IsBusy) {
+        ui_.Beep();
+        return false;
+    }
+    const std::string source = fields_.Text(TextField::Text1);
+    if (!source.empty() && FileExists(source)) {
+        state_.CurrentProject = source;
+        SaveProject(state_.CurrentProject);
+        SaveSettings();
+    }
+    return true;
+}
+
+}  // namespace kora

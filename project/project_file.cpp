@@ -1,0 +1,126 @@
+#include "project_file.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "shift_jis.h"
+
+namespace kora {
+namespace {
+
+constexpr int kFieldLineCount = 10;
+constexpr const char* kLineEnd = "\r\n";
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string StateLineText(int state) {
+    return " " + std::to_string(state) + " ";
+}
+
+// Splits into lines at CR LF, and also at a lone CR or LF as a line reader
+// would; a last line without its end still counts.
+std::vector<std::string_view> SplitLines(std::string_view bytes) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+        lines.push_back(bytes.substr(start, i - start));
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < bytes.size()) lines.push_back(bytes.substr(start));
+    return lines;
+}
+
+// The longest number at the start of text: sign, digits, a fraction and an
+// exponent; 0 when the text does not begin with one.
+double LeadingNumber(std::string_view text) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    const size_t digits_start = i;
+    size_t mantissa_digits = 0;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++mantissa_digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && IsDigit(text[i])) ++i, ++mantissa_digits;
+    }
+    if (mantissa_digits == 0) return 0;
+    size_t end = i;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        if (j < text.size() && IsDigit(text[j])) {
+            while (j < text.size() && IsDigit(text[j])) ++j;
+            end = j;
+        }
+    }
+    double value = 0;
+    const char* first = text.data() + digits_start;
+    const auto [ptr, error] = std::from_chars(first, text.data() + end, value);
+    // Out of range: far beyond any state, so any huge value does.
+    if (error == std::errc::result_out_of_range)
+        value = HUGE_VAL;
+    else if (error != std::errc() || ptr != text.data() + end)
+        value = 0;
+    return negative ? -value : value;
+}
+
+}  // namespace
+
+std::optional<int> ReadStateLine(std::string_view line, StateLine which) {
+    size_t start = 0;
+    while (start < line.size() && IsBlank(line[start])) ++start;
+    const double number = LeadingNumber(line.substr(start));
+    if (which == StateLine::kColour16 && number >= 2) return 0;
+    // Halves go to the even neighbour: the default rounding mode does that.
+    const double rounded = std::nearbyint(number);
+    if (rounded == 0) return 0;
+    if (rounded == 1) return 1;
+    if (rounded == 2) return 2;
+    return std::nullopt;
+}
+
+std::optional<std::string> EncodeProjectFile(const ProjectFields& fields) {
+    std::string bytes;
+    for (int field = 1; field <= kFieldLineCount; ++field) {
+        auto line = Utf8ToShiftJis(fields.Text(static_cast<TextField>(field)));
+        if (!line) return std::nullopt;
+        bytes += *line;
+        bytes += kLineEnd;
+    }
+    bytes += StateLineText(fields.Check(CheckField::Check5)) + kLineEnd;
+    bytes += StateLineText(fields.Check(CheckField::Check3)) + kLineEnd;
+    return bytes;
+}
+
+bool DecodeProjectFile(std::string_view bytes, ProjectFields& fields) {
+    const std::vector<std::string_view> lines = SplitLines(bytes);
+    size_t next = 0;
+    for (int field = 1; field <= kFieldLineCount; ++field, ++next) {
+        if (next >= lines.size()) return false;
+        auto text = ShiftJisToUtf8(lines[next]);
+        if (!text) return false;
+        fields.SetText(static_cast<TextField>(field), *text);
+    }
+    constexpr std::array<std::pair<StateLine, CheckField>, 2> kStateLines = {{
+        {StateLine::kColour16, CheckField::Check5},
+        {StateLine::kVertical, CheckField::Check3},
+    }};
+    for (const auto& [which, check] : kStateLines) {
+        if (next >= lines.size()) return false;
+        const std::optional<int> state = ReadStateLine(lines[next++], which);
+        if (!state) return false;
+        fields.SetCheck(check, *state);
+    }
+    return true;
+}
+
+}  // namespace kora

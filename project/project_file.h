@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "project_fields.h"
+
+namespace kora {
+
+// The project file: twelve Shift-JIS lines ended by CR LF, Text1 to Text10
+// exactly as they stand, then the states of Check5 and Check3, each as a
+// blank, the digits and a blank.
+
+// The bytes of the file for the fields as they now stand; nullopt when a
+// field holds a character Shift-JIS cannot represent (no "?" is ever made).
+std::optional<std::string> EncodeProjectFile(const ProjectFields& fields);
+
+// Fills the fields from the bytes, each as soon as its line is read, as the
+// window does. False when the file is short, not Shift-JIS, or holds a state
+// other than 0, 1 or 2; the fields read before the fault keep their values.
+bool DecodeProjectFile(std::string_view bytes, ProjectFields& fields);
+
+// Whose state a number line holds. The 16-bit colour line reads a number of
+// 2 or more as unchecked; the vertical-writing line keeps 2, indeterminate.
+enum class StateLine { kColour16, kVertical };
+
+// The check state a number line gives, or nullopt when it is not 0, 1 or 2.
+// The number at the start of the line counts (0 without one), blanks around
+// it ignored, rounded to the nearest integer with halves to the even one.
+std::optional<int> ReadStateLine(std::string_view line, StateLine which);
+
+}  // namespace kora

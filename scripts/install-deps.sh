@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs everything needed to build, run and test on Debian 12.
+set -euo pipefail
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
+$SUDO apt-get update
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+  build-essential cmake git ca-certificates \
+  libgtest-dev googletest \
+  qt6-base-dev qt6-base-dev-tools libgl-dev \
+  clang libclang-rt-14-dev clang-format \
+  libpalm-perl perl \
+  xvfb xauth x11-apps imagemagick fonts-ipafont-gothic
