@@ -1,0 +1,106 @@
+// korac translate end to end: arguments in, exit status, script and standard error out.
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+
+#include "translation_fixture.h"
+
+namespace kora::testing {
+namespace {
+
+struct CommandResult {
+    int status;
+    std::string output;  // standard error, or standard output where the test asks
+};
+
+CommandResult RunKorac(const std::string& arguments, bool capture_stdout = false) {
+    const std::string command = std::string("'") + KORAC_PATH + "' " + arguments +
+                                (capture_stdout ? " 2>/dev/null" : " 2>&1 >/dev/null");
+    std::FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    std::array<char, 4096> buffer;
+    size_t count;
+    while ((count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        output.append(buffer.data(), count);
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+class KoracTranslateTest : public TranslationTest {
+  protected:
+    std::string Quote(const std::string& path) { return "'" + path + "'"; }
+};
+
+TEST_F(KoracTranslateTest, WritesTheScriptWithTheSettingsAsACompileCapturesThem) {
+    TouchImage("ソフト.bmp");
+    WriteSource({":a", "#PICTURE ソフト.bmp"});
+    const CommandResult result =
+        RunKorac("translate " + Quote(source_) +
+                 " --scenario-name 表示 --author A --date D --palm-name 表 --no-large-icon "
+                 "--small-icon s.bmp --title-picture t.bmp --vertical --color16");
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.output, "");
+    std::ifstream in(source_ + ".RCP", std::ios::binary);
+    std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string utf8 = ShiftJisToUtf8(script).value_or("");
+    EXPECT_EQ(utf8.rfind("SMALLICONFAMILY \"s.bmp\"", 0), 0u);
+    EXPECT_NE(utf8.find("BITMAPCOLOR16K ID 3000 \"t.bmp\" COMPRESS\r\n"), std::string::npos);
+    EXPECT_NE(utf8.find("Title \"表\\示\"\r\n"), std::string::npos);
+    EXPECT_NE(utf8.find("\"表\\示\" \"A\" \"D\" \"表\" \r\n"), std::string::npos);
+    EXPECT_NE(utf8.find("BITMAPCOLOR16K ID 3001 \"ソ\\フト.bmp\" COMPRESS\r\n"), std::string::npos);
+}
+
+TEST_F(KoracTranslateTest, ErrorsGiveTheEditorLineThenTheLogAndNoScript) {
+    WriteSource({":a", "#JUMP b", ":c", "#NOSUCH"});
+    CommandResult result = RunKorac("translate " + Quote(source_));
+    EXPECT_EQ(result.status, 4);
+    EXPECT_EQ(result.output, source_ +
+                                 ":4: error: コマンドが不正です\n"
+                                 "Line 4: コマンドが不正です\n"
+                                 "トランスレーションを中断します\n");
+    EXPECT_FALSE(std::filesystem::exists(source_ + ".RCP"));
+
+    WriteSource({":a", "#JUMP b"});
+    result = RunKorac("translate " + Quote(source_));
+    EXPECT_EQ(result.status, 4);
+    EXPECT_EQ(result.output, source_ +
+                                 ":1: error: Scene(a)中に呼び出されたラベルが見つかりませんでした\n"
+                                 "Scene(a)中に呼び出されたラベルが見つかりませんでした\n"
+                                 "トランスレーションを中断します\n");
+    EXPECT_FALSE(std::filesystem::exists(source_ + ".RCP"));
+
+    result = RunKorac("translate " + Quote(source_) + " --author 'Zoë'");
+    EXPECT_EQ(result.status, 4);
+    EXPECT_EQ(result.output, source_ +
+                                 ": error: Shift-JISで表せない文字が設定にあります: 作者: Zoë\n"
+                                 "Shift-JISで表せない文字が設定にあります: 作者: Zoë\n"
+                                 "トランスレーションを中断します\n");
+}
+
+TEST_F(KoracTranslateTest, WrongCommandLinesGetOneUsageLine) {
+    const struct {
+        std::string arguments, message;
+    } cases[] = {
+        {"translate", "korac: no source file given (see korac --help)\n"},
+        {"translate a.txt --bogus", "korac: unknown option --bogus (see korac --help)\n"},
+        {"translate a.txt --author", "korac: option --author needs a value (see korac --help)\n"},
+        {"frobnicate", "korac: unknown command frobnicate (see korac --help)\n"},
+        {"", "korac: no command given (see korac --help)\n"},
+    };
+    for (const auto& c : cases) {
+        const CommandResult result = RunKorac(c.arguments);
+        EXPECT_EQ(result.status, 2) << c.arguments;
+        EXPECT_EQ(result.output, c.message);
+    }
+}
+
+TEST_F(KoracTranslateTest, VersionAndHelp) {
+    EXPECT_EQ(RunKorac("--version", true).output, "KORA Scenario Compiler version 1.1.7\n");
+    const CommandResult help = RunKorac("--help", true);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("korac translate SOURCE"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kora::testing
