@@ -1,0 +1,77 @@
+// An independent reader, Palm::PDB, lists the database our two tools make
+// from the sample script: every resource with its type, ID and size.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "bmp_writer.h"
+#include "fake_script_host.h"
+#include "tool_runner.h"
+
+namespace kora::tools_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSkipped = 77;
+
+pilrc::RgbImage Stripes(int width, int height) {
+    pilrc::RgbImage image;
+    image.width = width;
+    image.height = height;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.pixels.push_back({static_cast<uint8_t>(x * 3), static_cast<uint8_t>(y / 8 * 40),
+                                    static_cast<uint8_t>(x > y ? 255 : 0)});
+        }
+    }
+    return image;
+}
+
+TEST(PalmPdb, ListsEveryResourceOfTheSampleDatabase) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("kora-palm-pdb-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy_file(fs::path(KORA_TOOLS_FIXTURES) / "sample.rcp", folder / "sample.rcp");
+    BmpFormat eight_bit;
+    eight_bit.bit_count = 8;
+    std::ofstream(folder / "large.bmp", std::ios::binary) << WriteBmp(Stripes(32, 32), eight_bit);
+    std::ofstream(folder / "small.bmp", std::ios::binary) << WriteBmp(Stripes(15, 9), eight_bit);
+    std::ofstream(folder / "title.bmp", std::ios::binary) << WriteBmp(Stripes(160, 160));
+    std::ofstream(folder / "code0001.grc", std::ios::binary) << "CODE1...";
+
+    const ToolRun compiled = RunIn(folder, Quote(KORA_PILRC_PATH) + " -q -L JAPAN -Fj sample.rcp");
+    ASSERT_EQ(compiled.exit_status, 0) << compiled.errors;
+    const std::string name = "\x83\x54\x83\x93\x83\x76\x83\x8B";  // サンプル in Shift-JIS
+    const ToolRun built = RunIn(
+        folder, Quote(KORA_BUILD_PRC_PATH) + " sample.prc " + Quote(name) + " KrTm *.grc *.bin");
+    ASSERT_EQ(built.exit_status, 0) << built.errors;
+    const size_t title_size = fs::file_size(folder / "Tbmp0bb8.bin");
+
+    const ToolRun listed = RunIn(folder, "perl " + Quote(KORA_LIST_PRC_SCRIPT) + " sample.prc");
+    fs::remove_all(folder);
+    if (listed.exit_status == kSkipped) GTEST_SKIP() << listed.errors;
+    ASSERT_EQ(listed.exit_status, 0) << listed.errors;
+    EXPECT_EQ(listed.output,
+              "name 835483938376838b\n"
+              "type appl creator KrTm version 1\n"
+              "Talt 1500 74\n"
+              "Talt 1501 52\n"
+              "Tbmp 3000 " +
+                  std::to_string(title_size) +
+                  "\n"
+                  "code 1 8\n"
+                  "tAIB 1000 1984\n"
+                  "tAIB 1001 336\n"
+                  "tFRM 1000 200\n"
+                  "tFRM 2000 90\n"
+                  "tSTL 4000 37\n"
+                  "tSTL 4001 16\n"
+                  "tSTL 4002 16\n"
+                  "tSTL 4003 10\n"
+                  "tver 1 6\n");
+}
+
+}  // namespace
+}  // namespace kora::tools_test
