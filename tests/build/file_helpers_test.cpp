@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "../support/temp_folder.h"
+#include "file_helpers.h"
+#include "process.h"
+
+namespace kora::testing {
+namespace {
+
+const YieldFunction kNoYield = [] {};
+
+TEST(PathParts, SplitAtTheLastSlash) {
+    struct Case {
+        std::string path, directory, file;
+    };
+    const Case cases[] = {
+        {"/dir/file.txt", "/dir/", "file.txt"},
+        {"/dir/", "/dir/", ""},
+        {"/file.txt", "/", "file.txt"},
+        {"file.txt", "", "file.txt"},
+        {"", "", ""},
+        // A backslash is an ordinary character of a name here.
+        {"C:\\dir\\file.txt", "", "C:\\dir\\file.txt"},
+        {"/a\\b/c\\d", "/a\\b/", "c\\d"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DirectoryPart(c.path), c.directory) << c.path;
+        EXPECT_EQ(FileNamePart(c.path), c.file) << c.path;
+    }
+}
+
+TEST(Wildcards, MatchWithoutRegardToLetterCase) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"*.grc", "a.grc", true},
+        {"*.grc", "A.GRC", true},
+        {"*.grc", "a.grc.old", false},
+        {"*.bin", ".bin", true},
+        {"*.bin", "abin", false},
+        {"?.bin", "ab.bin", false},
+        {"a*b*c", "aXbYbZc", true},
+        {"*.grc", "読み.GRC", true},
+        {"story.txt.RCP", "story.txt.rcp", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WildcardMatches(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+    }
+}
+
+TEST(Listing, OrdinaryVisibleFilesInNameOrder) {
+    TempFolder folder;
+    for (const char* name : {"b.grc", "a.GRC", ".hidden.grc", "c.bin"}) {
+        WriteFile(folder.Path(name), name);
+    }
+    std::filesystem::create_directory(folder.Path("folder.grc"));
+
+    EXPECT_EQ(QuotedFileList(folder.Path("*.grc"), kNoYield), "\"a.GRC\" \"b.grc\" ");
+    EXPECT_EQ(QuotedFileList(folder.Path("*.prc"), kNoYield), "");
+    EXPECT_EQ(QuotedFileList(folder.Path("missing/*.grc"), kNoYield), "");
+}
+
+TEST(Listing, CopyAndDeleteYieldAfterEachFile) {
+    TempFolder from, to;
+    WriteFile(from.Path("a.grc"), "A");
+    WriteFile(from.Path("b.grc"), "B");
+    WriteFile(to.Path("a.grc"), "old");
+    int yields = 0;
+
+    ASSERT_TRUE(CopyMatchingFiles(from.Path("*.grc"), to.Path(), [&] { ++yields; }));
+    EXPECT_EQ(FolderContents(to.Path()),
+              (std::map<std::string, std::string>{{"a.grc", "A"}, {"b.grc", "B"}}));
+    ASSERT_TRUE(DeleteMatchingFiles(to.Path("*.GRC"), [&] { ++yields; }));
+    EXPECT_TRUE(FolderContents(to.Path()).empty());
+    EXPECT_EQ(yields, 4);
+    EXPECT_TRUE(CopyMatchingFiles(from.Path("*.none"), to.Path(), kNoYield));
+}
+
+TEST(Listing, CopyStopsAtTheFirstFailureAndNamesIt) {
+    TempFolder from, to;
+    WriteFile(from.Path("a.grc"), "A");
+    WriteFile(from.Path("b.grc"), "B");
+    std::filesystem::create_directories(to.Path("a.grc/inside"));
+
+    const FileStatus copied = CopyMatchingFiles(from.Path("*.grc"), to.Path(), kNoYield);
+
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(copied.failure.path, to.Path("a.grc"));
+    EXPECT_FALSE(std::filesystem::exists(to.Path("b.grc")));
+}
+
+TEST(Files, ExistsOnlyForFiles) {
+    TempFolder folder;
+    WriteFile(folder.Path("f"), "");
+    EXPECT_TRUE(FileExists(folder.Path("f")));
+    EXPECT_FALSE(FileExists(folder.Path("missing")));
+    EXPECT_FALSE(FileExists(folder.Path()));
+    EXPECT_FALSE(FileExists(""));
+}
+
+TEST(Files, WriteTestLeavesNothingBehind) {
+    TempFolder folder;
+    EXPECT_TRUE(CanWriteFile(folder.Path("x.tempkrvx")));
+    EXPECT_FALSE(CanWriteFile(folder.Path("missing/x.tempkrvx")));
+    EXPECT_TRUE(FolderContents(folder.Path()).empty());
+}
+
+TEST(Files, SameFolderByIdentity) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.Path("real"));
+    std::filesystem::create_directory_symlink(folder.Path("real"), folder.Path("link"));
+    EXPECT_TRUE(SameFolder(folder.Path("real"), folder.Path("link/")));
+    EXPECT_TRUE(SameFolder(folder.Path("real/"), folder.Path("real/../real")));
+    EXPECT_FALSE(SameFolder(folder.Path("real"), folder.Path()));
+    EXPECT_FALSE(SameFolder(folder.Path("missing"), folder.Path("missing")));
+}
+
+// Limits the size of any file this process writes, as a full disk would.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+  private:
+    rlimit saved_{};
+    void (*previous_)(int);
+};
+
+TEST(Files, ReplacingWriteThatFailsHalfWayKeepsTheOldFile) {
+    TempFolder folder;
+    WriteFile(folder.Path("p.krv"), "old content");
+    {
+        FileSizeLimit limit(8);
+        EXPECT_FALSE(WriteFileReplacing(folder.Path("p.krv"), std::string(100, 'n')));
+    }
+    EXPECT_EQ(FolderContents(folder.Path()),
+              (std::map<std::string, std::string>{{"p.krv", "old content"}}));
+    ASSERT_TRUE(WriteFileReplacing(folder.Path("p.krv"), "new"));
+    EXPECT_EQ(ReadFile(folder.Path("p.krv")), "new");
+}
+
+TEST(Processes, ProgramThatCannotStartIsAnError) {
+    TempFolder folder;
+    const RunStatus status =
+        RunAndWait(folder.Path("missing-tool"), {"missing-tool"}, [] { return true; });
+    EXPECT_EQ(status.result, RunResult::kCouldNotStart);
+    EXPECT_EQ(status.reason, "No such file or directory");
+}
+
+TEST(Processes, ArgumentsArriveAsGivenWithoutAShell) {
+    TempFolder folder;
+    const RunStatus status = RunAndWait(
+        "/bin/sh",
+        {"sh", "-c", "printf '%s|' \"$@\" > \"$0\"", folder.Path("out"), "a b", "\"", "$HOME;x"},
+        [] { return true; });
+    EXPECT_EQ(status.result, RunResult::kFinished);
+    EXPECT_EQ(ReadFile(folder.Path("out")), "a b|\"|$HOME;x|");
+}
+
+TEST(Processes, StopEndsTheProgram) {
+    int polls = 0;
+    const RunStatus status =
+        RunAndWait("/bin/sleep", {"sleep", "1000"}, [&] { return ++polls < 3; });
+    EXPECT_EQ(status.result, RunResult::kStopped);
+    EXPECT_EQ(polls, 3);
+}
+
+}  // namespace
+}  // namespace kora::testing

@@ -1,0 +1,160 @@
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "compile_messages.h"
+#include "tool_run_fixture.h"
+
+namespace kora::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST_F(ToolRunTest, UsersFilesThatTheCompileReplacesOrDeletesComeBackExactly) {
+    // Same names as the tools, the resource sets and pilrc's output, the
+    // script, the two old overwrite names, and a log the user keeps.
+    const std::map<std::string, std::string> users = {
+        {"pilrc", "my pilrc"},
+        {"build-prc", "my build-prc"},
+        {"y1.grc", "my copy of a resource"},
+        {"MINE.GRC", "my own resource"},
+        {"tSTR03e8.bin", "my string table"},
+        {"extra.bin", "my extra resource"},
+        {"story.txt.RCP", "my script"},
+        {"story.txt.overwrite.rcp", "kept"},
+        {"story.txtoverwrite.rcp", "kept too"},
+        {"log.txt", "my log"},
+    };
+    for (const auto& [name, bytes] : users) WriteFile(novel_ + name, bytes);
+    chmod((novel_ + "extra.bin").c_str(), 0640);
+    const auto before = FolderContents(novel_);
+    struct stat extra_before;
+    stat((novel_ + "extra.bin").c_str(), &extra_before);
+
+    ASSERT_EQ(Compile(), CompileOutcome::kBuilt);
+
+    auto after = FolderContents(novel_);
+    after.erase("story.prc");
+    after.erase("story.txt.krv");
+    EXPECT_EQ(after, before);
+    struct stat extra_after;
+    stat((novel_ + "extra.bin").c_str(), &extra_after);
+    EXPECT_EQ(extra_after.st_ino, extra_before.st_ino);
+    EXPECT_EQ(extra_after.st_mode, extra_before.st_mode);
+    EXPECT_EQ(extra_after.st_mtim.tv_nsec, extra_before.st_mtim.tv_nsec);
+    // The user's resources still went to build-prc, as they always did.
+    EXPECT_EQ(ToolStarts()[1], (ToolStart{"build-prc", "story.prc", *Utf8ToShiftJis("丘の上の家"),
+                                          "ABCD", "MINE.GRC", "y1.grc", "y2.grc", "Tbmp0001.bin",
+                                          "extra.bin", "tSTR03e8.bin"}));
+}
+
+TEST_F(ToolRunTest, ScriptIsWrittenHandedOnAndDeletedUnderOneName) {
+    ASSERT_EQ(Compile(), CompileOutcome::kBuilt);
+
+    // The fake pilrc refuses a name that does not exist, as the real one does.
+    EXPECT_EQ(ToolStarts()[0].back(), "story.txt.RCP");
+    EXPECT_FALSE(std::filesystem::exists(novel_ + "story.txt.RCP"));
+    EXPECT_FALSE(std::filesystem::exists(novel_ + "story.txt.rcp"));
+}
+
+TEST_F(ToolRunTest, NameOnTheHandheldReachesBuildPrcUnescapedAndWhole) {
+    // ソ and 表 end in the byte 0x5C; a double quote could split a command line.
+    fields_.SetText(TextField::Text7, "ソ\"表 -t x");
+
+    ASSERT_EQ(Compile(), CompileOutcome::kBuilt);
+
+    EXPECT_EQ(ToolStarts()[1][2], *Utf8ToShiftJis("ソ\"表 -t x"));
+    EXPECT_EQ(ToolStarts()[1].size(), 8u);
+    EXPECT_EQ(command_lines_[1],
+              "build-prc \"story.prc\" \"ソ\\\"表\\ -t x\" \"ABCD\" \"y1.grc\" \"y2.grc\" "
+              "\"Tbmp0001.bin\" \"tSTR03e8.bin\" ");
+}
+
+TEST_F(ToolRunTest, CompileRequestedDuringACompileIsRefusedWithTheBeep) {
+    Compiler* running = nullptr;
+    std::vector<CompileOutcome> nested;
+    ui_.on_yield = [&] {
+        if (running != nullptr && nested.empty()) nested.push_back(running->CompileProject());
+    };
+    Compiler compiler(state_, fields_, project_, ui_, ProgramFolder());
+    compiler.SetShellOpener([](const std::string&) { return true; });
+    running = &compiler;
+
+    EXPECT_EQ(compiler.CompileProject(), CompileOutcome::kBuilt);
+
+    EXPECT_THAT(nested, ElementsAre(CompileOutcome::kRefusedBusy));
+    EXPECT_EQ(std::count(ui_.events.begin(), ui_.events.end(), "beep"), 1);
+    EXPECT_EQ(ToolStarts().size(), 2u);
+}
+
+TEST_F(ToolRunTest, MissingToolIsNamedAndTheCleanUpStillRuns) {
+    std::filesystem::remove(program_ + "pilrc");
+    auto before = FolderContents(novel_);
+
+    EXPECT_EQ(Compile(), CompileOutcome::kBuildFailed);
+
+    EXPECT_EQ(ui_.events.back(),
+              std::string("message: ") + kToolMissingMessage + "\r\n" + program_ + "pilrc");
+    EXPECT_TRUE(ToolStarts().empty());
+    auto after = FolderContents(novel_);
+    after.erase("story.txt.krv");
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(state_.Settings.IsBusy);
+}
+
+TEST_F(ToolRunTest, ToolThatCannotStartIsNamedAndTheCopiesAreRemoved) {
+    std::filesystem::permissions(program_ + "build-prc", std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_write);
+    auto before = FolderContents(novel_);
+
+    EXPECT_EQ(Compile(), CompileOutcome::kBuildFailed);
+
+    EXPECT_EQ(ui_.events.back(),
+              std::string("message: ") + kToolStartFailedMessage + "\r\n" + novel_ + "build-prc");
+    EXPECT_EQ(ToolStarts().size(), 1u);
+    auto after = FolderContents(novel_);
+    after.erase("story.txt.krv");
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(state_.Settings.IsBusy);
+}
+
+TEST_F(ToolRunTest, OutputThatCannotBeDeletedIsNamedAndNoToolRuns) {
+    WriteFile(novel_ + "story.prc", "earlier build");
+    ui_.answers = {true};
+    // Between the question and the deletion the output becomes a folder
+    // with something in it, which no deletion of a file removes.
+    ui_.on_answer = [&](const std::string&, bool) {
+        std::filesystem::remove(novel_ + "story.prc");
+        std::filesystem::create_directories(novel_ + "story.prc/inside");
+    };
+
+    EXPECT_EQ(Compile(), CompileOutcome::kBuildFailed);
+
+    EXPECT_EQ(ui_.events.back(), std::string("message: ") + kOutputDeleteFailedMessage + "\r\n" +
+                                     novel_ + "story.prc");
+    EXPECT_TRUE(ToolStarts().empty());
+    EXPECT_FALSE(std::filesystem::exists(novel_ + "pilrc"));
+    EXPECT_FALSE(state_.Settings.IsBusy);
+}
+
+TEST_F(ToolRunTest, StopDuringAToolEndsItCleansUpAndReportsNothing) {
+    setenv("KORA_FAKE_TOOL_MODE", "pilrc-hangs", 1);
+    WriteFile(novel_ + "mine.bin", "the user's own");
+    auto before = FolderContents(novel_);
+    // The stop is asked for once pilrc has recorded its start.
+    ui_.stop_requested = [&] { return !ToolStarts().empty(); };
+
+    EXPECT_EQ(Compile(), CompileOutcome::kInterrupted);
+
+    EXPECT_EQ(ToolStarts().size(), 1u);
+    auto after = FolderContents(novel_);
+    after.erase("story.txt.krv");
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(ui_.events.back(), "translation window hidden");
+    EXPECT_FALSE(state_.Settings.IsBusy);
+}
+
+}  // namespace
+}  // namespace kora::testing

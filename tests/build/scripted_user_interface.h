@@ -1,0 +1,49 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "translator.h"
+#include "user_interface.h"
+
+namespace kora::testing {
+
+// The person, scripted: every message, question and beep is recorded in
+// order, and each question takes the next scripted answer (No when the
+// script has run out, which the recorded events make visible).
+class ScriptedUserInterface : public UserInterface, public TranslatorHost {
+  public:
+    void ShowMessage(const std::string& text) override { events.push_back("message: " + text); }
+    bool AskYesNo(const std::string& text) override {
+        events.push_back("question: " + text);
+        if (answers.empty()) return false;
+        const bool answer = answers.front();
+        answers.pop_front();
+        if (on_answer) on_answer(text, answer);
+        return answer;
+    }
+    void Beep() override { events.push_back("beep"); }
+    void Yield() override {
+        if (on_yield) on_yield();
+    }
+    bool StopRequested() override { return stop_requested && stop_requested(); }
+    void ShowTranslationWindow(const std::string& source_path) override {
+        events.push_back("translation window: " + source_path);
+    }
+    TranslatorHost& TranslationLog() override { return *this; }
+
+    void ClearLog() override { log.clear(); }
+    void AppendLogLine(const std::string& line) override { log.push_back(line); }
+    void HideWindow() override { events.push_back("translation window hidden"); }
+
+    std::vector<std::string> events;
+    std::vector<std::string> log;
+    std::deque<bool> answers;
+    std::function<void()> on_yield;
+    std::function<bool()> stop_requested;
+    std::function<void(const std::string&, bool)> on_answer;
+};
+
+}  // namespace kora::testing

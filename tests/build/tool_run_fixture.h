@@ -1,0 +1,119 @@
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../support/temp_folder.h"
+#include "compile.h"
+#include "project.h"
+#include "scripted_user_interface.h"
+#include "shift_jis.h"
+
+namespace kora::testing {
+
+// One recorded start of a fake tool: its argument vector.
+using ToolStart = std::vector<std::string>;
+
+// A temporary program folder holding the fake tools and both resource sets,
+// and a temporary source folder holding a short scenario and its images.
+class ToolRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        fs::create_directories(program_ + "tategaki");
+        fs::create_directories(program_ + "yokogaki");
+        fs::create_directories(novel_);
+        for (const char* tool : {"pilrc", "build-prc"}) {
+            fs::copy_file(KORA_FAKE_TOOL, program_ + tool);
+        }
+        WriteFile(program_ + "tategaki/t1.grc", "vertical set");
+        WriteFile(program_ + "yokogaki/y1.grc", "horizontal set 1");
+        WriteFile(program_ + "yokogaki/y2.grc", "horizontal set 2");
+        WriteScenario(novel_);
+        setenv("KORA_FAKE_TOOL_LOG", log_.c_str(), 1);
+        unsetenv("KORA_FAKE_TOOL_MODE");
+
+        fields_.SetText(TextField::Text1, novel_ + "story.txt");
+        fields_.SetText(TextField::Text2, "story.prc");
+        fields_.SetText(TextField::Text3, "ABCD");
+        fields_.SetText(TextField::Text4, "丘の上の家");
+        fields_.SetText(TextField::Text5, "ソラ工房");
+        fields_.SetText(TextField::Text6, "2026/12/12");
+        fields_.SetText(TextField::Text7, "丘の上の家");
+        fields_.SetText(TextField::Text8, "icon.bmp");
+        fields_.SetText(TextField::Text9, "title.bmp");
+        fields_.SetText(TextField::Text10, "icon_small.bmp");
+        fields_.SetCheck(CheckField::Check4, kChecked);
+    }
+
+    void TearDown() override {
+        unsetenv("KORA_FAKE_TOOL_LOG");
+        unsetenv("KORA_FAKE_TOOL_MODE");
+    }
+
+    static void WriteScenario(const std::string& folder) {
+        WriteFile(folder + "story.txt", *Utf8ToShiftJis(":始まり\r\nこんにちは。\r\n"));
+        for (const char* image : {"icon.bmp", "title.bmp", "icon_small.bmp"}) {
+            std::filesystem::copy_file(std::string(KORA_EXAMPLE_DIR) + "/" + image, folder + image);
+        }
+    }
+
+    // The program folder without its trailing separator, as the program
+    // itself reports it.
+    std::string ProgramFolder() const { return program_.substr(0, program_.size() - 1); }
+
+    CompileOutcome Compile() {
+        Compiler compiler(state_, fields_, project_, ui_, ProgramFolder());
+        compiler.SetShellOpener([this](const std::string& path) {
+            opened_.push_back(path);
+            return shell_accepts_;
+        });
+        const CompileOutcome outcome = compiler.CompileProject();
+        command_lines_ = compiler.ToolCommandLines();
+        last_error_risen_ = compiler.LastTranslation().ErrorRisen;
+        return outcome;
+    }
+
+    int32_t LastErrorRisen() const { return last_error_risen_; }
+
+    std::vector<ToolStart> ToolStarts() const {
+        std::vector<ToolStart> starts;
+        const std::string bytes = ReadFile(log_);
+        size_t at = 0;
+        auto next = [&] {
+            const size_t end = bytes.find('\0', at);
+            std::string field = bytes.substr(at, end - at);
+            at = end + 1;
+            return field;
+        };
+        while (at < bytes.size()) {
+            const int count = std::stoi(next());
+            ToolStart start;
+            for (int i = 0; i < count; ++i) start.push_back(next());
+            starts.push_back(start);
+        }
+        return starts;
+    }
+
+    TempFolder root_;
+    CurrentFolderGuard folder_guard_;
+    const std::string program_ = root_.Path("program/");
+    const std::string novel_ = root_.Path("novel/");
+    const std::string log_ = root_.Path("tools.log");
+    ProgramState state_;
+    InMemoryProjectFields fields_;
+    InMemorySettingsStore store_;
+    ScriptedUserInterface ui_;
+    ProjectCommands project_{state_, fields_, store_, ui_};
+    std::vector<std::string> opened_;
+    bool shell_accepts_ = true;
+    std::vector<std::string> command_lines_;
+    int32_t last_error_risen_ = -1;
+};
+
+}  // namespace kora::testing

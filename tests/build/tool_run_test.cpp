@@ -1,0 +1,152 @@
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "compile_messages.h"
+#include "tool_run_fixture.h"
+
+namespace kora::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+const std::string kCompleted = std::string("message: ") + kCompletedMessage;
+const std::string kInstall = std::string("question: ") + kInstallQuestion;
+const std::string kOverwrite = std::string("question: ") + kOverwriteQuestion;
+
+TEST_F(ToolRunTest, StandaloneBuildRunsBothToolsWithTheirArgumentVectors) {
+    EXPECT_EQ(Compile(), CompileOutcome::kBuilt);
+
+    EXPECT_THAT(ToolStarts(),
+                ElementsAre(ToolStart{"pilrc", "-L", "JAPAN", "-Fj", "story.txt.RCP"},
+                            ToolStart{"build-prc", "story.prc", *Utf8ToShiftJis("丘の上の家"),
+                                      "ABCD", "y1.grc", "y2.grc", "Tbmp0001.bin", "tSTR03e8.bin"}));
+    EXPECT_THAT(command_lines_,
+                ElementsAre("pilrc -L JAPAN -Fj \"story.txt.RCP\"",
+                            "build-prc \"story.prc\" \"丘の上の家\" \"ABCD\" \"y1.grc\" "
+                            "\"y2.grc\" \"Tbmp0001.bin\" \"tSTR03e8.bin\" "));
+    EXPECT_THAT(ui_.events, ElementsAre("translation window: " + novel_ + "story.txt",
+                                        "translation window hidden", kCompleted, kInstall));
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_FALSE(state_.Settings.IsBusy);
+    EXPECT_EQ(std::filesystem::current_path().string() + "/", novel_);
+}
+
+TEST_F(ToolRunTest, DataBuildPassesTheDataTypeAndTheFixedCreator) {
+    fields_.SetCheck(CheckField::Check4, kUnchecked);
+    fields_.SetCheck(CheckField::Check3, kChecked);
+
+    EXPECT_EQ(Compile(), CompileOutcome::kBuilt);
+
+    EXPECT_EQ(fields_.Text(TextField::Text3), "krTm");
+    ASSERT_EQ(ToolStarts().size(), 2u);
+    EXPECT_EQ(ToolStarts()[1],
+              (ToolStart{"build-prc", "-t", "krLt", "story.prc", *Utf8ToShiftJis("丘の上の家"),
+                         "krTm", "t1.grc", "Tbmp0001.bin", "tSTR03e8.bin"}));
+    EXPECT_EQ(command_lines_[1],
+              "build-prc -t krLt \"story.prc\" \"丘の上の家\" \"krTm\" \"t1.grc\" "
+              "\"Tbmp0001.bin\" \"tSTR03e8.bin\" ");
+}
+
+TEST_F(ToolRunTest, SourceFolderAfterwardsHoldsOnlyWhatItHeldPlusOutputAndProject) {
+    auto before = FolderContents(novel_);
+
+    ASSERT_EQ(Compile(), CompileOutcome::kBuilt);
+
+    auto after = FolderContents(novel_);
+    EXPECT_EQ(after["story.prc"], "PRC y1.grc y2.grc Tbmp0001.bin tSTR03e8.bin");
+    EXPECT_TRUE(after.count("story.txt.krv"));
+    after.erase("story.prc");
+    after.erase("story.txt.krv");
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(state_.CurrentProject, novel_ + "story.txt");
+}
+
+TEST_F(ToolRunTest, InstallHandsTheOutputPathToTheShellAndReportsARefusal) {
+    ui_.answers = {true};
+    shell_accepts_ = false;
+
+    EXPECT_EQ(Compile(), CompileOutcome::kBuilt);
+
+    EXPECT_THAT(opened_, ElementsAre(novel_ + "story.prc"));
+    EXPECT_EQ(ui_.events.back(), std::string("message: ") + kShellFailedMessage);
+}
+
+TEST_F(ToolRunTest, DeclinedOverwriteRunsNoToolAndRemovesTheCopies) {
+    WriteFile(novel_ + "story.prc", "earlier build");
+    auto before = FolderContents(novel_);
+
+    EXPECT_EQ(Compile(), CompileOutcome::kCancelled);
+
+    EXPECT_TRUE(ToolStarts().empty());
+    EXPECT_THAT(ui_.events, ElementsAre(::testing::_, ::testing::_, kOverwrite,
+                                        std::string("message: ") + kCancelledMessage));
+    auto after = FolderContents(novel_);
+    after.erase("story.txt.krv");
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(LastErrorRisen(), kCancelledByUser);
+    EXPECT_FALSE(state_.Settings.IsBusy);
+}
+
+TEST_F(ToolRunTest, AcceptedOverwriteDeletesTheOldOutputBeforeTheTools) {
+    WriteFile(novel_ + "story.prc", "earlier build");
+    ui_.answers = {true};
+    setenv("KORA_FAKE_TOOL_MODE", "build-prc-writes-nothing", 1);
+
+    EXPECT_EQ(Compile(), CompileOutcome::kBuildFailed);
+
+    EXPECT_FALSE(std::filesystem::exists(novel_ + "story.prc"));
+    EXPECT_EQ(ui_.events.back(), std::string("message: ") + kBuildFailedMessage);
+    EXPECT_EQ(ToolStarts().size(), 2u);
+}
+
+TEST_F(ToolRunTest, TranslationErrorRunsNoToolAndKeepsTheUsersFiles) {
+    WriteFile(novel_ + "story.txt", *Utf8ToShiftJis(":始まり\r\n#JUMP どこにもない\r\n"));
+    WriteFile(novel_ + "mine.bin", "the user's own");
+    auto before = FolderContents(novel_);
+
+    EXPECT_EQ(Compile(), CompileOutcome::kTranslationFailed);
+
+    EXPECT_TRUE(ToolStarts().empty());
+    EXPECT_EQ(ui_.events.back(), std::string("message: ") + kTranslationFailedMessage);
+    EXPECT_EQ(ui_.log.size(), 2u);
+    auto after = FolderContents(novel_);
+    after.erase("story.txt.krv");
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(state_.Settings.IsBusy);
+}
+
+TEST_F(ToolRunTest, SourceInTheProgramFolderCopiesNothingAndDeletesNothingOfIt) {
+    WriteScenario(program_);
+    WriteFile(program_ + "own.grc", "program folder set");
+    fields_.SetText(TextField::Text1, program_ + "story.txt");
+    auto before = FolderContents(program_);
+
+    EXPECT_EQ(Compile(), CompileOutcome::kBuilt);
+
+    ASSERT_EQ(ToolStarts().size(), 2u);
+    EXPECT_EQ(ToolStarts()[1], (ToolStart{"build-prc", "story.prc", *Utf8ToShiftJis("丘の上の家"),
+                                          "ABCD", "own.grc", "Tbmp0001.bin", "tSTR03e8.bin"}));
+    auto after = FolderContents(program_);
+    // pilrc's resources stay in the program folder, as designed.
+    for (const char* made : {"story.prc", "story.txt.krv", "Tbmp0001.bin", "tSTR03e8.bin"}) {
+        EXPECT_EQ(after.erase(made), 1u) << made;
+    }
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(ToolRunTest, ProgramFolderReachedThroughALinkIsStillTheProgramFolder) {
+    WriteScenario(program_);
+    std::filesystem::create_directory_symlink(program_, root_.Path("link"));
+    fields_.SetText(TextField::Text1, root_.Path("link/story.txt"));
+
+    EXPECT_EQ(Compile(), CompileOutcome::kBuilt);
+
+    for (const char* kept : {"pilrc", "build-prc", "tategaki/t1.grc", "yokogaki/y1.grc"}) {
+        EXPECT_TRUE(std::filesystem::exists(program_ + kept)) << kept;
+    }
+    EXPECT_FALSE(std::filesystem::exists(program_ + "y1.grc"));
+}
+
+}  // namespace
+}  // namespace kora::testing
