@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "build_command.h"
 #include "translate_command.h"
 #include "usage.h"
 #include "version.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         return kExitSuccess;
     }
     if (command == "translate") return RunTranslateCommand(arguments);
+    if (command == "build") return RunBuildCommand(arguments);
     UsageError("unknown command " + command);
     return kExitUsage;
 }

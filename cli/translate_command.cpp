@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "escaping.h"
+#include "translation_diagnostic.h"
 #include "translator.h"
 #include "usage.h"
 
@@ -111,14 +112,7 @@ int RunTranslateCommand(const std::vector<std::string>& arguments) {
     std::error_code ignored;
     if (translator.ErrorRisen == kLabelNotFound)
         std::filesystem::remove(options.source + ".RCP", ignored);
-    const std::string& first = log.lines.empty() ? ErrorText(translator.ErrorRisen) : log.lines[0];
-    std::string detail = first;
-    if (const size_t colon = first.find(": ");
-        first.rfind("Line ", 0) == 0 && colon != std::string::npos)
-        detail = first.substr(colon + 2);
-    std::cerr << options.source;
-    if (translator.ErrorLine > 0) std::cerr << ":" << translator.ErrorLine;
-    std::cerr << ": error: " << detail << "\n";
+    std::cerr << TranslationDiagnostic(options.source, translator, log.lines) << "\n";
     for (const std::string& line : log.lines) std::cerr << line << "\n";
     return kExitTranslationFailed;
 }

@@ -1,0 +1,191 @@
+#include "build_command.h"
+
+#include <signal.h>
+
+#include <filesystem>
+#include <iostream>
+
+#include "compile.h"
+#include "compile_messages.h"
+#include "file_helpers.h"
+#include "project_messages.h"
+#include "translation_diagnostic.h"
+#include "usage.h"
+
+namespace kora::cli {
+namespace {
+
+volatile sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int) {
+    interrupted = 1;
+}
+
+// Installs the Ctrl-C handler for the length of a build: the running tool
+// is ended and the clean-up runs before the program exits.
+class InterruptHandler {
+  public:
+    InterruptHandler() {
+        interrupted = 0;
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &previous_);
+    }
+    ~InterruptHandler() { sigaction(SIGINT, &previous_, nullptr); }
+
+  private:
+    struct sigaction previous_ {};
+};
+
+struct BuildOptions {
+    std::string project;
+    bool standalone = false;
+    bool overwrite = false;
+    bool install = false;
+};
+
+// A message box's text as the box shows it: its CR LF breaks a line.
+std::string AsLines(std::string text) {
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
+        text.replace(at, 2, "\n");
+    }
+    return text;
+}
+
+// The person on a terminal: messages on standard error, questions answered
+// by the options, the translation log kept for the error report.
+class TerminalUserInterface : public UserInterface, public TranslatorHost {
+  public:
+    explicit TerminalUserInterface(const BuildOptions& options) : options_(options) {}
+
+    void ShowMessage(const std::string& text) override { std::cerr << AsLines(text) << "\n"; }
+    bool AskYesNo(const std::string& text) override {
+        bool answer = false;
+        const char* option = "";
+        if (text == kOverwriteQuestion) answer = options_.overwrite, option = "--overwrite";
+        if (text == kInstallQuestion) answer = options_.install, option = "--install";
+        std::cerr << AsLines(text) << "\n"
+                  << "korac: answered " << (answer ? "yes" : "no") << " (" << option << ")\n";
+        return answer;
+    }
+    void Beep() override {}
+    void Yield() override {}
+    bool StopRequested() override { return interrupted != 0; }
+    void ShowTranslationWindow(const std::string&) override {}
+    TranslatorHost& TranslationLog() override { return *this; }
+
+    void ClearLog() override { log.clear(); }
+    void AppendLogLine(const std::string& line) override { log.push_back(line); }
+
+    std::vector<std::string> log;
+
+  private:
+    const BuildOptions& options_;
+};
+
+bool ParseOptions(const std::vector<std::string>& arguments, BuildOptions& options) {
+    for (const std::string& argument : arguments) {
+        if (argument == "--standalone") {
+            options.standalone = true;
+        } else if (argument == "--overwrite") {
+            options.overwrite = true;
+        } else if (argument == "--install") {
+            options.install = true;
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            UsageError("unknown option " + argument);
+            return false;
+        } else if (options.project.empty()) {
+            options.project = argument;
+        } else {
+            UsageError("more than one project given");
+            return false;
+        }
+    }
+    if (options.project.empty()) {
+        UsageError("no project given");
+        return false;
+    }
+    return true;
+}
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+int ExitStatusOf(CompileOutcome outcome) {
+    switch (outcome) {
+        case CompileOutcome::kBuilt:
+            return kExitSuccess;
+        case CompileOutcome::kCheckFailed:
+            return kExitCheckFailed;
+        case CompileOutcome::kTranslationFailed:
+            return kExitTranslationFailed;
+        case CompileOutcome::kCancelled:
+            return kExitCancelled;
+        case CompileOutcome::kInterrupted:
+            return kExitInterrupted;
+        case CompileOutcome::kBuildFailed:
+        case CompileOutcome::kRefusedBusy:
+            return kExitBuildFailed;
+    }
+    return kExitBuildFailed;
+}
+
+}  // namespace
+
+int RunBuildCommand(const std::vector<std::string>& arguments) {
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+        PrintHelp();
+        return kExitSuccess;
+    }
+    BuildOptions options;
+    if (!ParseOptions(arguments, options)) return kExitUsage;
+
+    // A project is named by its file or by its source; the source is what
+    // the project commands take, as a full path.
+    std::string source = options.project;
+    if (EndsWith(source, kProjectFileSuffix)) source.resize(source.size() - 4);
+    source = std::filesystem::absolute(source).lexically_normal().string();
+    if (!FileExists(source + kProjectFileSuffix)) {
+        std::cerr << "korac: " << source << kProjectFileSuffix << ": no such project file\n";
+        return kExitUsage;
+    }
+    if (!FileExists(source)) {
+        std::cerr << "korac: " << source << ": the project's source file does not exist\n";
+        return kExitCheckFailed;
+    }
+
+    ProgramState state;
+    InMemoryProjectFields fields;
+    InMemorySettingsStore store;  // the windows' settings are not the command line's
+    TerminalUserInterface ui(options);
+    ProjectCommands project(state, fields, store, ui);
+    project.LoadProject(source);
+    if (state.CurrentProject.empty()) return kExitCheckFailed;
+
+    // A project made on another machine names its source where it lay there;
+    // the source beside the project file is the one meant.
+    const std::string named = fields.Text(TextField::Text1);
+    if (named != source && !FileExists(named)) {
+        std::cerr << "korac: note: the project names " << (named.empty() ? "no source" : named)
+                  << ", which does not exist; using " << source << " beside the project file\n";
+        fields.SetText(TextField::Text1, source);
+    }
+    if (options.standalone) fields.SetCheck(CheckField::Check4, kChecked);
+
+    InterruptHandler interrupt_handler;
+    Compiler compiler(state, fields, project, ui, ProgramFolder());
+    const CompileOutcome outcome = compiler.CompileProject();
+    if (outcome == CompileOutcome::kTranslationFailed) {
+        std::cerr << TranslationDiagnostic(fields.Text(TextField::Text1),
+                                           compiler.LastTranslation(), ui.log)
+                  << "\n";
+        for (const std::string& line : ui.log) std::cerr << line << "\n";
+    }
+    if (outcome == CompileOutcome::kInterrupted) std::cerr << "korac: interrupted\n";
+    return ExitStatusOf(outcome);
+}
+
+}  // namespace kora::cli
