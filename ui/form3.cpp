@@ -48,7 +48,9 @@ Form3::Form3(ProgramState& state, ProjectCommands& commands, QWidget* parent)
     layout->addWidget(Command2, 3, 1);
     layout->setRowStretch(1, 1);
 
-    connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
+    // A selection, by mouse or keys, is the click; the current row that focus
+    // alone sets is not.
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] { List1_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
 }
@@ -65,8 +67,9 @@ void Form3::Form_Load() {
 }
 
 void Form3::List1_Click() {
-    QListWidgetItem* item = List1->currentItem();
-    if (item == nullptr) return;
+    const QList<QListWidgetItem*> selected = List1->selectedItems();
+    if (selected.isEmpty()) return;
+    QListWidgetItem* item = selected.front();
     QFont font = Label2->font();
     font.setFamily(item->text());
     font.setBold(false);

@@ -6,13 +6,13 @@ namespace kora {
 
 Session::Session(ProgramState& state, SettingsStore& store, UserInterface& ui,
                  TranslationWindow& translation, std::string program_folder)
-    : state_(state),
-      ui_(ui),
+    : ui_(ui),
+      translation_(translation),
       form2_(state, ui),
       commands_(state, form2_, store, ui),
       compiler_(state, form2_, commands_, ui, std::move(program_folder)) {
     form2_.Attach(commands_, compiler_);
-    translation.SetCloseWhileBusy([this] { return CloseTranslationWindowWhileBusy(); });
+    translation_.SetCloseWhileBusy([this] { return CloseTranslationWindowWhileBusy(); });
 }
 
 void Session::Start(const std::string& argument_text) {
@@ -22,9 +22,11 @@ void Session::Start(const std::string& argument_text) {
 }
 
 bool Session::CloseTranslationWindowWhileBusy() {
-    // The run goes on; the window has to stay to show its outcome.
-    ui_.Beep();
-    return false;
+    // A tool that never ends would otherwise hold the program: the window
+    // offers to stop it, and the compile then cleans up and clears IsBusy.
+    if (!ui_.AskYesNo(kStopToolQuestion)) return false;
+    translation_.RequestStop();
+    return true;
 }
 
 std::string ArgumentText(const QStringList& arguments) {

@@ -14,6 +14,8 @@ namespace kora {
 
 class TranslationWindow;
 
+inline constexpr const char* kStopToolQuestion = "ツールの実行を中止しますか？";
+
 // One run of the program: the main window and the core it forwards to.
 class Session {
   public:
@@ -31,8 +33,8 @@ class Session {
   private:
     bool CloseTranslationWindowWhileBusy();
 
-    ProgramState& state_;
     UserInterface& ui_;
+    TranslationWindow& translation_;
     Form2 form2_;
     ProjectCommands commands_;
     Compiler compiler_;

@@ -29,6 +29,7 @@ Form1& TranslationWindow::Form() {
 }
 
 void TranslationWindow::Show(const std::string& source_path) {
+    stop_requested_ = false;
     Form1& form = Form();
     form.Text1->setText(QString::fromStdString(source_path));
     form.show();

@@ -24,10 +24,15 @@ class TranslationWindow : public TranslatorHost {
     void Show(const std::string& source_path);
 
     // Asked when the user closes the window while a compile runs; returns
-    // false to keep the window open.
+    // false to keep the window open. It may ask for the running tool to stop.
     void SetCloseWhileBusy(std::function<bool()> handler) {
         close_while_busy_ = std::move(handler);
     }
+
+    // A stop asked for by the user holds until the next compile shows the
+    // window again; the core polls it between the polls of a running tool.
+    void RequestStop() { stop_requested_ = true; }
+    bool StopRequested() const { return stop_requested_; }
 
     void ClearLog() override;
     void AppendLogLine(const std::string& utf8_line) override;
@@ -39,6 +44,7 @@ class TranslationWindow : public TranslatorHost {
     EventLoopYield& yield_;
     std::function<bool()> close_while_busy_;
     std::unique_ptr<Form1> form_;
+    bool stop_requested_ = false;
 };
 
 }  // namespace kora

@@ -40,6 +40,10 @@ void WindowUserInterface::Yield() {
     yield_();
 }
 
+bool WindowUserInterface::StopRequested() {
+    return translation_.StopRequested();
+}
+
 void WindowUserInterface::ShowTranslationWindow(const std::string& source_path) {
     translation_.Show(source_path);
 }

@@ -25,6 +25,7 @@ class WindowUserInterface : public UserInterface {
     bool AskYesNo(const std::string& text) override;
     void Beep() override;
     void Yield() override;
+    bool StopRequested() override;
     void ShowTranslationWindow(const std::string& source_path) override;
     TranslatorHost& TranslationLog() override;
 

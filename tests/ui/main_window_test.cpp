@@ -1,0 +1,435 @@
+// The main window: its designed controls and menus, the commands, drops and
+// close it forwards, and what its load leaves in the settings store.
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "apply_font.h"
+#include "window_harness.h"
+
+using namespace kora;
+using kora::test::DropFiles;
+using kora::test::WindowHarness;
+using kora::test::WriteFile;
+
+namespace {
+
+// Types text the way a keyboard with an input method delivers it: one key
+// event per character, carrying the character.
+void TypeText(QWidget& box, const QString& text) {
+    for (const QChar character : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(&box, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(&box, &release);
+    }
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void controlsCarryDesignedNamesAndCaptions_data();
+    void controlsCarryDesignedNamesAndCaptions();
+    void windowHasFixedDesignedSize();
+    void alwaysCheckedBoxesAreHiddenAndDisabled();
+    void check5IsAToggleButtonAcrossTheWidth();
+    void typingStopsAtMaximumLength_data();
+    void typingStopsAtMaximumLength();
+    void longerTextFromAProjectIsKeptWhole();
+    void checkStatesMapToProjectValues_data();
+    void checkStatesMapToProjectValues();
+    void menusHaveDesignedEntries_data();
+    void menusHaveDesignedEntries();
+    void firstStartWritesDefaultsAndDesignedFont();
+    void startUpArgumentLoadsQuotedProject();
+    void ctrlSSavesProjectWithoutMenu();
+    void newProjectClearsFields();
+    void versionMessage();
+    void compileRequestReachesChecks_data();
+    void compileRequestReachesChecks();
+    void drops_data();
+    void drops();
+    void closeDuringCompileBeepsAndStays_data();
+    void closeDuringCompileBeepsAndStays();
+    void closeWhenIdleSavesAndEndsProgram();
+};
+
+void MainWindowTest::controlsCarryDesignedNamesAndCaptions_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    const char* rows[][2] = {
+        {"Label1", "ソースファイル"},
+        {"Label2", "出力prcファイル名"},
+        {"Label7", "パーム上での名前"},
+        {"Label3", "クリエイターID"},
+        {"Label4", "シナリオ名"},
+        {"Label5", "作者"},
+        {"Label6", "製作日時"},
+        {"Check1", "アイコンを変更する"},
+        {"Label10", "アイコン(大)"},
+        {"Label12", "アイコン(小)"},
+        {"Check2", "タイトル画像を変更する"},
+        {"Label11", "タイトル画像"},
+        {"Check3", "縦書きモード"},
+        {"Check4", "単独アプリにする"},
+        {"Check5", "16bit拡張を使用する"},
+        {"Command1", "コンパイル"},
+    };
+    for (const auto& row : rows) {
+        QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromUtf8(row[1]);
+    }
+}
+
+void MainWindowTest::controlsCarryDesignedNamesAndCaptions() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    WindowHarness harness;
+    QWidget* control = harness.Window().findChild<QWidget*>(name);
+    QVERIFY2(control != nullptr, qPrintable(name));
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(control)) text = label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) text = button->text();
+    QCOMPARE(text, caption);
+}
+
+void MainWindowTest::windowHasFixedDesignedSize() {
+    WindowHarness harness;
+    Form2& window = harness.Window();
+    window.show();
+    QCOMPARE(window.windowTitle(), QString::fromUtf8("koraコンパイラ"));
+    QCOMPARE(window.centralWidget()->size(), QSize(330, 497));
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+    QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(window.windowFlags() & Qt::WindowMinimizeButtonHint));
+    for (int i = 1; i <= 10; ++i) {
+        auto* box = harness.Find<QLineEdit>(qPrintable(QString("Text%1").arg(i)));
+        QVERIFY(box != nullptr);
+        QVERIFY(box->text().isEmpty());
+    }
+    QVERIFY(window.Command1->isDefault());
+}
+
+void MainWindowTest::alwaysCheckedBoxesAreHiddenAndDisabled() {
+    WindowHarness harness;
+    harness.Window().show();
+    for (const char* name : {"Check1", "Check2"}) {
+        auto* box = harness.Find<QCheckBox>(name);
+        QVERIFY(box != nullptr);
+        QVERIFY(!box->isVisible());
+        QVERIFY(!box->isEnabled());
+        QVERIFY(box->isChecked());
+    }
+    QCOMPARE(harness.Window().Check(CheckField::Check1), kChecked);
+    QCOMPARE(harness.Window().Check(CheckField::Check2), kChecked);
+}
+
+void MainWindowTest::check5IsAToggleButtonAcrossTheWidth() {
+    WindowHarness harness;
+    harness.Window().show();
+    auto* toggle = harness.Find<QPushButton>("Check5");
+    QVERIFY(toggle != nullptr);
+    QVERIFY(toggle->isCheckable());
+    QVERIFY(toggle->width() > harness.Window().centralWidget()->width() * 9 / 10);
+    QCOMPARE(harness.Window().Check(CheckField::Check5), kUnchecked);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QCOMPARE(harness.Window().Check(CheckField::Check5), kChecked);
+}
+
+void MainWindowTest::typingStopsAtMaximumLength_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("maximum");
+    QTest::newRow("name on the handheld") << "Text7" << 29;
+    QTest::newRow("creator ID") << "Text3" << 4;
+}
+
+void MainWindowTest::typingStopsAtMaximumLength() {
+    QFETCH(QString, name);
+    QFETCH(int, maximum);
+    WindowHarness harness;
+    auto* box = harness.Window().findChild<QLineEdit*>(name);
+    QVERIFY(box != nullptr);
+    TypeText(*box, QString(maximum + 5, QChar(u'あ')));
+    QCOMPARE(box->text(), QString(maximum, QChar(u'あ')));
+}
+
+void MainWindowTest::longerTextFromAProjectIsKeptWhole() {
+    WindowHarness harness;
+    const std::string long_name(35, 'N');
+    harness.Window().SetText(TextField::Text7, long_name);
+    QCOMPARE(harness.Window().Text(TextField::Text7), long_name);
+    // Typing may shorten it, never lengthen it.
+    QTest::keyClick(harness.Window().Text7, Qt::Key_Backspace);
+    QTest::keyClick(harness.Window().Text7, Qt::Key_A);
+    QCOMPARE(harness.Window().Text(TextField::Text7), std::string(34, 'N'));
+}
+
+void MainWindowTest::checkStatesMapToProjectValues_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("readBack");
+    QTest::newRow("Check3 checked") << int(CheckField::Check3) << kChecked << kChecked;
+    QTest::newRow("Check3 indeterminate")
+        << int(CheckField::Check3) << kIndeterminate << kIndeterminate;
+    QTest::newRow("Check3 unchecked") << int(CheckField::Check3) << kUnchecked << kUnchecked;
+    QTest::newRow("Check4 checked") << int(CheckField::Check4) << kChecked << kChecked;
+    QTest::newRow("Check5 checked") << int(CheckField::Check5) << kChecked << kChecked;
+    QTest::newRow("Check5 unchecked") << int(CheckField::Check5) << kUnchecked << kUnchecked;
+}
+
+void MainWindowTest::checkStatesMapToProjectValues() {
+    QFETCH(int, field);
+    QFETCH(int, state);
+    QFETCH(int, readBack);
+    WindowHarness harness;
+    harness.Window().SetCheck(CheckField::Check3, kChecked);
+    harness.Window().SetCheck(CheckField::Check5, kChecked);
+    harness.Window().SetCheck(CheckField(field), state);
+    QCOMPARE(harness.Window().Check(CheckField(field)), readBack);
+}
+
+void MainWindowTest::menusHaveDesignedEntries_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("new") << "MENU_NEWPRJ"
+                         << "&New Project"
+                         << "&File";
+    QTest::newRow("save") << "MENU_Savesettings"
+                          << "&Save Project"
+                          << "&File";
+    QTest::newRow("font") << "MENU_FONT"
+                          << "Change &font"
+                          << "&File";
+    QTest::newRow("exit") << "MENU_EXIT"
+                          << "E&xit"
+                          << "&File";
+    QTest::newRow("compile") << "MENU_COMPILE"
+                             << "&Compile"
+                             << "";
+    QTest::newRow("version") << "MENU_VERSION"
+                             << "&Version"
+                             << "&Help";
+}
+
+void MainWindowTest::menusHaveDesignedEntries() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, menu);
+    WindowHarness harness;
+    auto* action = harness.Window().findChild<QAction*>(name);
+    QVERIFY(action != nullptr);
+    QCOMPARE(action->text(), caption);
+    QList<QObject*> holders = action->associatedObjects();
+    QVERIFY(!holders.isEmpty());
+    if (menu.isEmpty()) {
+        QVERIFY(qobject_cast<QMenuBar*>(holders.front()) != nullptr);
+    } else {
+        auto* holder = qobject_cast<QMenu*>(holders.front());
+        QVERIFY(holder != nullptr);
+        QCOMPARE(holder->title(), menu);
+    }
+    // The File menu: New, Save, a separator, Change font, a separator, Exit.
+    QList<QAction*> file = harness.Window().FileMenu->actions();
+    QCOMPARE(file.size(), 6);
+    QVERIFY(file[2]->isSeparator() && file[2]->objectName() == "MENU_DELIM1");
+    QVERIFY(file[4]->isSeparator() && file[4]->objectName() == "MENU_DELIM2");
+    QCOMPARE(harness.Window().MENU_Savesettings->shortcut(), QKeySequence("Ctrl+S"));
+}
+
+void MainWindowTest::firstStartWritesDefaultsAndDesignedFont() {
+    WindowHarness harness;
+    harness.session.Start("");
+    QCOMPARE(harness.Stored(kCurrentFontKey), std::string(kDefaultFont));
+    QCOMPARE(harness.Stored(kCurrentProjectKey), std::string());
+    QVERIFY(harness.ui.messages.empty());
+    const QString designed = QString::fromUtf8(kDefaultFont);
+    for (const char* name : {"Label1", "Text1", "Text7", "Check3", "Check5", "Command1"}) {
+        auto* control = harness.Find<QWidget>(name);
+        QVERIFY(control != nullptr);
+        QCOMPARE(control->font().family(), designed);
+    }
+    // The designed size survives the name change.
+    QCOMPARE(harness.Window().Label1->font().pointSize(), 9);
+}
+
+void MainWindowTest::startUpArgumentLoadsQuotedProject() {
+    QTemporaryDir folder;
+    const QString source = folder.filePath("my story.txt");
+    WriteFile(source, "x\r\n");
+    WriteFile(source + ".krv",
+              (source.toUtf8() + "\r\nout.prc\r\nABCD\r\nname\r\nme\r\ntoday\r\nPalm\r\n"
+                                 "l.bmp\r\nt.bmp\r\ns.bmp\r\n 1 \r\n 2 \r\n"));
+    WindowHarness harness;
+    harness.session.Start(("\"" + source + ".krv\"").toStdString());
+    QCOMPARE(harness.ui.messages, std::vector<std::string>{});
+    QCOMPARE(harness.Window().Text1->text(), source);
+    QCOMPARE(harness.Window().Text3->text(), QString("ABCD"));
+    QCOMPARE(harness.Window().Check(CheckField::Check5), kChecked);
+    QCOMPARE(harness.Window().Check(CheckField::Check3), kIndeterminate);
+}
+
+void MainWindowTest::ctrlSSavesProjectWithoutMenu() {
+    QTemporaryDir folder;
+    const QString source = folder.filePath("story.txt");
+    WriteFile(source, "x\r\n");
+    WindowHarness harness;
+    harness.session.Start("");
+    Form2& window = harness.Window();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.Text1->setText(source);
+    window.Text4->setText(QString::fromUtf8("物語"));
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QFile::exists(source + ".krv"));
+    QVERIFY(harness.ui.messages.empty());
+}
+
+void MainWindowTest::newProjectClearsFields() {
+    WindowHarness harness;
+    harness.session.Start("");
+    harness.Window().Text2->setText("out.prc");
+    harness.Window().Check3->setChecked(true);
+    harness.Window().Check4->setChecked(true);
+    harness.Window().MENU_NEWPRJ->trigger();
+    QVERIFY(harness.Window().Text2->text().isEmpty());
+    QVERIFY(!harness.Window().Check3->isChecked());
+    QVERIFY(harness.Window().Check4->isChecked());
+}
+
+void MainWindowTest::versionMessage() {
+    WindowHarness harness;
+    harness.Window().MENU_VERSION->trigger();
+    QCOMPARE(harness.ui.messages, std::vector<std::string>{"KORA Scenario Compiler version 1.1.7"});
+}
+
+void MainWindowTest::compileRequestReachesChecks_data() {
+    QTest::addColumn<bool>("byMenu");
+    QTest::newRow("button") << false;
+    QTest::newRow("menu") << true;
+}
+
+void MainWindowTest::compileRequestReachesChecks() {
+    QFETCH(bool, byMenu);
+    WindowHarness harness;
+    harness.session.Start("");
+    if (byMenu) {
+        harness.Window().MENU_COMPILE->trigger();
+    } else {
+        QTest::mouseClick(harness.Window().Command1, Qt::LeftButton);
+    }
+    QCOMPARE(harness.ui.messages, std::vector<std::string>{"ソースファイルを指定してください"});
+}
+
+void MainWindowTest::drops_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("dropped");  // in the source folder unless absolute
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("expected");  // the field's text afterwards
+    QTest::addColumn<QString>("message");
+    QTest::newRow("source path on Text1") << "Text1"
+                                          << "new.txt"
+                                          << "Text1"
+                                          << "<path>"
+                                          << "";
+    QTest::newRow("icon beside the source") << "Text8"
+                                            << "icon.bmp"
+                                            << "Text8"
+                                            << "icon.bmp"
+                                            << "";
+    QTest::newRow("title picture beside the source") << "Text9"
+                                                     << "title.bmp"
+                                                     << "Text9"
+                                                     << "title.bmp"
+                                                     << "";
+    QTest::newRow("small icon beside the source") << "Text10"
+                                                  << "small.bmp"
+                                                  << "Text10"
+                                                  << "small.bmp"
+                                                  << "";
+    QTest::newRow("icon from another folder") << "Text8"
+                                              << "/elsewhere/icon.bmp"
+                                              << "Text8"
+                                              << "old.bmp"
+                                              << "ソースファイルと同じフォルダにある必要があります";
+    QTest::newRow("project file on the window") << "Form2"
+                                                << "story.txt.krv"
+                                                << "Text2"
+                                                << "loaded.prc"
+                                                << "";
+    QTest::newRow("not a project file on the window") << "Form2"
+                                                      << "story.txt.KRV"
+                                                      << "Text2"
+                                                      << "old.bmp"
+                                                      << "プロジェクトファイルではありません。";
+}
+
+void MainWindowTest::drops() {
+    QFETCH(QString, target);
+    QFETCH(QString, dropped);
+    QFETCH(QString, field);
+    QFETCH(QString, expected);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    const QString source = folder.filePath("story.txt");
+    WriteFile(source, "x\r\n");
+    WriteFile(source + ".krv",
+              source.toUtf8() + "\r\nloaded.prc\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n 0 \r\n 0 \r\n");
+    WindowHarness harness;
+    harness.session.Start("");
+    harness.Window().Text1->setText(source);
+    harness.Window().findChild<QLineEdit*>(field)->setText("old.bmp");
+    const QString path = dropped.startsWith('/') ? dropped : folder.filePath(dropped);
+    QWidget* widget =
+        target == "Form2" ? &harness.Window() : harness.Find<QWidget>(qPrintable(target));
+    DropFiles(*widget, {path});
+    if (expected == "<path>") expected = path;
+    QCOMPARE(harness.Window().findChild<QLineEdit*>(field)->text(), expected);
+    std::vector<std::string> expected_messages;
+    if (!message.isEmpty()) expected_messages.push_back(message.toStdString());
+    QCOMPARE(harness.ui.messages, expected_messages);
+}
+
+void MainWindowTest::closeDuringCompileBeepsAndStays_data() {
+    QTest::addColumn<bool>("byExit");
+    QTest::newRow("window closed") << false;
+    QTest::newRow("Exit chosen") << true;
+}
+
+void MainWindowTest::closeDuringCompileBeepsAndStays() {
+    QFETCH(bool, byExit);
+    WindowHarness harness;
+    harness.session.Start("");
+    harness.state.Settings.IsBusy = true;
+    if (byExit) {
+        harness.Window().MENU_EXIT->trigger();
+    } else {
+        QVERIFY(!harness.Window().close());
+    }
+    QVERIFY(harness.Window().isVisible());
+    QCOMPARE(harness.ui.beeps, 1);
+    QVERIFY(!harness.program_ended);
+}
+
+void MainWindowTest::closeWhenIdleSavesAndEndsProgram() {
+    QTemporaryDir folder;
+    const QString source = folder.filePath("story.txt");
+    WriteFile(source, "x\r\n");
+    WindowHarness harness;
+    harness.session.Start("");
+    harness.Window().Text1->setText(source);
+    QVERIFY(harness.Window().close());
+    QVERIFY(harness.program_ended);
+    QVERIFY(QFile::exists(source + ".krv"));
+    QCOMPARE(harness.Stored(kCurrentProjectKey), source.toStdString());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "event_loop_yield.h"
+#include "form2.h"
+#include "program_state.h"
+#include "session.h"
+#include "settings_store.h"
+#include "translation_window.h"
+#include "user_interface.h"
+
+namespace kora::test {
+
+// Records what the core says and answers its questions from a script. The
+// translation window is the real one.
+class ScriptedUserInterface : public UserInterface {
+  public:
+    explicit ScriptedUserInterface(TranslationWindow& translation) : translation_(translation) {}
+
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    bool AskYesNo(const std::string& text) override {
+        questions.push_back(text);
+        if (answers.empty()) return false;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void Beep() override { ++beeps; }
+    void Yield() override { translation_.Yield(); }
+    bool StopRequested() override { return translation_.StopRequested(); }
+    void ShowTranslationWindow(const std::string& source_path) override {
+        translation_.Show(source_path);
+    }
+    TranslatorHost& TranslationLog() override { return translation_; }
+
+    std::vector<std::string> messages;
+    std::vector<std::string> questions;
+    std::deque<bool> answers;
+    int beeps = 0;
+
+  private:
+    TranslationWindow& translation_;
+};
+
+// The program as main() puts it together, with an in-memory store and the
+// scripted person.
+struct WindowHarness {
+    WindowHarness() {
+        session.MainWindow().SetProgramEnd([this] { program_ended = true; });
+    }
+
+    Form2& Window() { return session.MainWindow(); }
+    template <typename Widget>
+    Widget* Find(const char* name) {
+        return Window().findChild<Widget*>(QString::fromLatin1(name));
+    }
+    std::string Stored(const char* key) const {
+        return store.Read(kSettingsApplication, kSettingsSection, key, "<missing>");
+    }
+
+    ProgramState state;
+    EventLoopYield yield;
+    TranslationWindow translation{state, yield};
+    ScriptedUserInterface ui{translation};
+    InMemorySettingsStore store;
+    Session session{state, store, ui, translation, KORA_PROGRAM_DIR};
+    bool program_ended = false;
+};
+
+inline void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+}
+
+// Drops the given files on a widget the way the window system delivers them.
+inline void DropFiles(QWidget& target, const QStringList& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths) urls.push_back(QUrl::fromLocalFile(path));
+    data.setUrls(urls);
+    const QPoint at(4, 4);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &drop);
+}
+
+// Runs a step once a window of the given name is shown, from the event loop
+// of its modal exec, so a test can answer a modal dialog without timers.
+class WhenShown : public QObject {
+  public:
+    WhenShown(const char* object_name, std::function<void(QWidget&)> step)
+        : name_(QString::fromLatin1(object_name)), step_(std::move(step)) {
+        qApp->installEventFilter(this);
+    }
+    bool Ran() const { return ran_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->objectName() == name_ && !ran_) {
+            ran_ = true;
+            auto* widget = static_cast<QWidget*>(watched);
+            QMetaObject::invokeMethod(
+                this, [this, widget] { step_(*widget); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+  private:
+    QString name_;
+    std::function<void(QWidget&)> step_;
+    bool ran_ = false;
+};
+
+}  // namespace kora::test
