@@ -1,0 +1,179 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "../build/scripted_user_interface.h"
+#include "../support/temp_folder.h"
+#include "project.h"
+#include "project_file.h"
+#include "project_messages.h"
+#include "shift_jis.h"
+
+namespace kora::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+const std::string kWriteFailed = std::string("message: ") + kProjectWriteFailedMessage;
+const std::string kReadFailed = std::string("message: ") + kProjectReadFailedMessage;
+const std::string kNotProject = std::string("message: ") + kNotProjectFileMessage;
+
+class ProjectCommandsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        WriteFile(source_, "scenario");
+        fields_.SetText(TextField::Text1, source_);
+        fields_.SetText(TextField::Text4, "シナリオ");
+        fields_.SetCheck(CheckField::Check3, kChecked);
+        fields_.SetCheck(CheckField::Check4, kChecked);
+    }
+    std::string Stored(const char* key) {
+        return store_.Read(kSettingsApplication, kSettingsSection, key, "<missing>");
+    }
+
+    TempFolder folder_;
+    const std::string source_ = folder_.Path("story.txt");
+    ProgramState state_;
+    InMemoryProjectFields fields_;
+    InMemorySettingsStore store_;
+    ScriptedUserInterface ui_;
+    ProjectCommands commands_{state_, fields_, store_, ui_};
+};
+
+TEST_F(ProjectCommandsTest, SaveThenLoadGivesTheFieldsBack) {
+    commands_.SaveProject(source_);
+    EXPECT_EQ(state_.CurrentProject, source_);
+    const InMemoryProjectFields saved = fields_;
+
+    fields_ = InMemoryProjectFields();
+    fields_.SetCheck(CheckField::Check4, kChecked);
+    commands_.LoadProject(source_);
+
+    EXPECT_EQ(*EncodeProjectFile(fields_), *EncodeProjectFile(saved));
+    EXPECT_EQ(fields_.Check(CheckField::Check4), kChecked);  // not stored, kept
+    EXPECT_TRUE(ui_.events.empty());
+}
+
+TEST_F(ProjectCommandsTest, SaveForAMissingSourceDoesNothing) {
+    state_.CurrentProject = "earlier";
+    commands_.SaveProject(folder_.Path("missing.txt"));
+    EXPECT_EQ(state_.CurrentProject, "earlier");
+    EXPECT_TRUE(ui_.events.empty());
+    EXPECT_EQ(FolderContents(folder_.Path()).size(), 1u);
+}
+
+TEST_F(ProjectCommandsTest, FieldShiftJisCannotHoldFailsTheSaveAndKeepsTheOldFile) {
+    WriteFile(source_ + ".krv", "old project");
+    fields_.SetText(TextField::Text5, "作者😀");
+
+    commands_.SaveProject(source_);
+
+    EXPECT_THAT(ui_.events, ElementsAre(kWriteFailed));
+    EXPECT_EQ(state_.CurrentProject, "");
+    EXPECT_EQ(ReadFile(source_ + ".krv"), "old project");
+}
+
+TEST_F(ProjectCommandsTest, SaveThatFailsHalfWayKeepsTheOldFile) {
+    WriteFile(source_ + ".krv", "old project");
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved;
+    limit.rlim_cur = 10;  // the disk fills after ten bytes
+    setrlimit(RLIMIT_FSIZE, &limit);
+
+    commands_.SaveProject(source_);
+
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_THAT(ui_.events, ElementsAre(kWriteFailed));
+    EXPECT_EQ(ReadFile(source_ + ".krv"), "old project");
+    EXPECT_EQ(FolderContents(folder_.Path()).size(), 2u);
+}
+
+TEST_F(ProjectCommandsTest, FailedLoadShowsTheErrorAndClearsTheProject) {
+    const std::string eleven_lines =
+        Utf8ToShiftJis("/x/story.txt\r\na\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\n 1 \r\n")
+            .value();
+    for (const std::string& bytes : {std::string("<no file>"), eleven_lines}) {
+        std::filesystem::remove(source_ + ".krv");
+        if (bytes != "<no file>") WriteFile(source_ + ".krv", bytes);
+        ui_.events.clear();
+        state_.CurrentProject = "earlier";
+        fields_.SetText(TextField::Text2, "out.prc");
+        fields_.SetCheck(CheckField::Check5, kChecked);
+
+        commands_.LoadProject(source_);
+
+        EXPECT_THAT(ui_.events, ElementsAre(kReadFailed));
+        EXPECT_EQ(state_.CurrentProject, "");
+        EXPECT_EQ(fields_.Text(TextField::Text1), "");
+        EXPECT_EQ(fields_.Text(TextField::Text2), "");
+        EXPECT_EQ(fields_.Check(CheckField::Check5), kUnchecked);
+        EXPECT_EQ(fields_.Check(CheckField::Check4), kChecked);
+        EXPECT_EQ(Stored(kCurrentProjectKey), "");
+    }
+}
+
+TEST_F(ProjectCommandsTest, SettingsDefaultsAndStartUpRestore) {
+    commands_.MainWindowLoad([] {});
+    EXPECT_EQ(state_.CurrentFont, kDefaultFont);
+    EXPECT_EQ(Stored(kCurrentFontKey), kDefaultFont);
+    EXPECT_EQ(Stored(kCurrentProjectKey), "");
+
+    commands_.SaveProject(source_);
+    fields_ = InMemoryProjectFields();
+    commands_.SaveSettings();
+    commands_.MainWindowLoad([] {});
+    EXPECT_EQ(fields_.Text(TextField::Text4), "シナリオ");
+
+    std::filesystem::remove(source_);
+    commands_.MainWindowLoad([] {});
+    EXPECT_EQ(Stored(kCurrentProjectKey), "");
+}
+
+TEST_F(ProjectCommandsTest, CloseIsRefusedDuringACompileAndSavesOtherwise) {
+    state_.Settings.IsBusy = true;
+    EXPECT_FALSE(commands_.CloseSteps());
+    EXPECT_THAT(ui_.events, ElementsAre("beep"));
+    EXPECT_FALSE(std::filesystem::exists(source_ + ".krv"));
+
+    state_.Settings.IsBusy = false;
+    EXPECT_TRUE(commands_.CloseSteps());
+    EXPECT_TRUE(std::filesystem::exists(source_ + ".krv"));
+    EXPECT_EQ(Stored(kCurrentProjectKey), source_);
+}
+
+TEST_F(ProjectCommandsTest, DropsAndStartUpArgument) {
+    commands_.SaveProject(source_);
+    fields_.SetText(TextField::Text4, "changed");
+
+    commands_.DropOnWindow({source_ + ".KRV"});
+    commands_.DropOnWindow({});
+    EXPECT_THAT(ui_.events, ElementsAre(kNotProject, kNotProject));
+    commands_.DropOnWindow({source_ + ".krv", "/other.krv"});
+    EXPECT_EQ(fields_.Text(TextField::Text4), "シナリオ");
+
+    fields_.SetText(TextField::Text4, "changed");
+    commands_.StartUpArgument("\"" + source_ + ".krv\"");
+    EXPECT_EQ(fields_.Text(TextField::Text4), "シナリオ");
+    commands_.StartUpArgument("");
+    commands_.StartUpArgument(source_);
+    EXPECT_EQ(ui_.events.back(), kNotProject);
+
+    commands_.DropOnImageField(TextField::Text8, {folder_.Path("icon.bmp")});
+    EXPECT_EQ(fields_.Text(TextField::Text8), "icon.bmp");
+    commands_.DropOnImageField(TextField::Text9, {"/elsewhere/title.bmp"});
+    EXPECT_EQ(fields_.Text(TextField::Text9), "");
+    EXPECT_EQ(ui_.events.back(), std::string("message: ") + kNotInSourceFolderMessage);
+
+    commands_.DropOnSourceField({});
+    EXPECT_EQ(fields_.Text(TextField::Text1), source_);
+    commands_.DropOnSourceField({"/b/new.txt", "/c"});
+    EXPECT_EQ(fields_.Text(TextField::Text1), "/b/new.txt");
+}
+
+}  // namespace
+}  // namespace kora::testing
