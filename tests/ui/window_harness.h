@@ -36,7 +36,10 @@ class ScriptedUserInterface : public UserInterface {
         return answer;
     }
     void Beep() override { ++beeps; }
-    void Yield() override { translation_.Yield(); }
+    void Yield() override {
+        translation_.Yield();
+        if (on_yield) on_yield();
+    }
     bool StopRequested() override { return translation_.StopRequested(); }
     void ShowTranslationWindow(const std::string& source_path) override {
         translation_.Show(source_path);
@@ -45,6 +48,9 @@ class ScriptedUserInterface : public UserInterface {
 
     std::vector<std::string> messages;
     std::vector<std::string> questions;
+    // A step of the test that runs while the core waits, as a person's
+    // action would arrive between two passes of the event loop.
+    std::function<void()> on_yield;
     std::deque<bool> answers;
     int beeps = 0;
 
@@ -55,8 +61,13 @@ class ScriptedUserInterface : public UserInterface {
 // The program as main() puts it together, with an in-memory store and the
 // scripted person.
 struct WindowHarness {
-    WindowHarness() {
+    explicit WindowHarness(std::string program_folder = KORA_PROGRAM_DIR)
+        : session(state, store, ui, translation, std::move(program_folder)) {
         session.MainWindow().SetProgramEnd([this] { program_ended = true; });
+        session.CompileCommand().SetShellOpener([this](const std::string& path) {
+            opened.push_back(path);
+            return true;
+        });
     }
 
     Form2& Window() { return session.MainWindow(); }
@@ -73,8 +84,9 @@ struct WindowHarness {
     TranslationWindow translation{state, yield};
     ScriptedUserInterface ui{translation};
     InMemorySettingsStore store;
-    Session session{state, store, ui, translation, KORA_PROGRAM_DIR};
+    Session session;
     bool program_ended = false;
+    std::vector<std::string> opened;
 };
 
 inline void WriteFile(const QString& path, const QByteArray& bytes) {

@@ -1,0 +1,141 @@
+// A compile started from the main window, with fake tools in a scratch
+// program folder: what the person sees, and what the window lets them do
+// while the compile runs.
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdlib>
+
+#include "form1.h"
+#include "shift_jis.h"
+#include "window_harness.h"
+
+using namespace kora;
+using kora::test::WindowHarness;
+using kora::test::WriteFile;
+
+namespace {
+
+// A program folder with the fake tools and a source folder with a scenario
+// and its images; the current folder, which a compile changes, is restored.
+class CompileScene {
+  public:
+    explicit CompileScene(const QByteArray& scenario_utf8) : previous_(QDir::currentPath()) {
+        QDir(root_.path()).mkpath("program/yokogaki");
+        QDir(root_.path()).mkpath("program/tategaki");
+        QDir(root_.path()).mkpath("novel");
+        for (const char* tool : {"pilrc", "build-prc"}) {
+            QFile::copy(KORA_FAKE_TOOL, Program() + "/" + tool);
+        }
+        WriteFile(Novel("story.txt"),
+                  QByteArray::fromStdString(*Utf8ToShiftJis(scenario_utf8.toStdString())));
+        for (const char* image : {"icon.bmp", "title.bmp", "icon_small.bmp"}) {
+            QFile::copy(QString(KORA_EXAMPLE_DIR) + "/" + image, Novel(image));
+        }
+        qputenv("KORA_FAKE_TOOL_LOG", ToolLog().toLocal8Bit());
+        qunsetenv("KORA_FAKE_TOOL_MODE");
+    }
+    ~CompileScene() {
+        QDir::setCurrent(previous_);
+        qunsetenv("KORA_FAKE_TOOL_LOG");
+        qunsetenv("KORA_FAKE_TOOL_MODE");
+    }
+
+    QString Program() const { return root_.filePath("program"); }
+    QString Novel(const char* name) const { return root_.filePath(QString("novel/") + name); }
+    QString ToolLog() const { return root_.filePath("tools.log"); }
+
+    void Fill(Form2& window) const {
+        window.Text1->setText(Novel("story.txt"));
+        window.Text2->setText("story.prc");
+        window.Text3->setText("ABCD");
+        window.Text4->setText(QString::fromUtf8("丘の上の家"));
+        window.Text5->setText(QString::fromUtf8("ソラ工房"));
+        window.Text6->setText("2026/12/12");
+        window.Text7->setText(QString::fromUtf8("丘の上の家"));
+        window.Text8->setText("icon.bmp");
+        window.Text9->setText("title.bmp");
+        window.Text10->setText("icon_small.bmp");
+    }
+
+  private:
+    QTemporaryDir root_;
+    QString previous_;
+};
+
+}  // namespace
+
+class CompileWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void compileShowsOutcome_data();
+    void compileShowsOutcome();
+    void hangingToolCanBeStoppedFromTranslationWindow();
+};
+
+void CompileWindowTest::compileShowsOutcome_data() {
+    QTest::addColumn<QByteArray>("scenario");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("logShown");
+    QTest::newRow("built") << QByteArray(":始まり\r\nこんにちは。\r\n")
+                           << QString::fromUtf8("コンパイルが完了いたしました。") << false;
+    QTest::newRow("translation fails") << QByteArray(":始まり\r\n#存在しない命令\r\n")
+                                       << QString::fromUtf8("コンパイルに失敗しました") << true;
+}
+
+void CompileWindowTest::compileShowsOutcome() {
+    QFETCH(QByteArray, scenario);
+    QFETCH(QString, message);
+    QFETCH(bool, logShown);
+    CompileScene scene(scenario);
+    WindowHarness harness(scene.Program().toStdString());
+    harness.session.Start("");
+    scene.Fill(harness.Window());
+    harness.ui.answers = {false};  // no installation
+
+    QTest::mouseClick(harness.Window().Command1, Qt::LeftButton);
+
+    QCOMPARE(harness.ui.messages, std::vector<std::string>{message.toStdString()});
+    Form1& log = harness.translation.Form();
+    QCOMPARE(log.Text1->text(), scene.Novel("story.txt"));
+    QCOMPARE(log.isVisible(), logShown);
+    QCOMPARE(!log.Text2->toPlainText().isEmpty(), logShown);
+    QVERIFY(!harness.state.Settings.IsBusy);
+    QCOMPARE(QFile::exists(scene.Novel("story.prc")), !logShown);
+}
+
+void CompileWindowTest::hangingToolCanBeStoppedFromTranslationWindow() {
+    CompileScene scene(":始まり\r\nこんにちは。\r\n");
+    qputenv("KORA_FAKE_TOOL_MODE", "pilrc-hangs");
+    WindowHarness harness(scene.Program().toStdString());
+    harness.session.Start("");
+    scene.Fill(harness.Window());
+    harness.ui.answers = {true};  // stop the tool
+
+    bool acted = false;
+    harness.ui.on_yield = [&] {
+        if (acted || !QFile::exists(scene.ToolLog())) return;
+        acted = true;  // pilrc has started and will not end by itself
+        QTest::mouseClick(harness.Window().Command1, Qt::LeftButton);
+        QVERIFY(!harness.Window().close());
+        QVERIFY(harness.translation.Form().close());
+    };
+    QTest::mouseClick(harness.Window().Command1, Qt::LeftButton);
+
+    QVERIFY(acted);
+    QCOMPARE(harness.ui.beeps, 2);  // the second compile and the close
+    QCOMPARE(harness.ui.questions, std::vector<std::string>{kStopToolQuestion});
+    QVERIFY(!harness.state.Settings.IsBusy);
+    QVERIFY(!harness.program_ended);
+    QVERIFY(harness.Window().isVisible());
+    QVERIFY(!QFile::exists(scene.Novel("pilrc")));  // cleaned up
+    QVERIFY(!QFile::exists(scene.Novel("story.prc")));
+}
+
+QTEST_MAIN(CompileWindowTest)
+#include "compile_window_test.moc"
