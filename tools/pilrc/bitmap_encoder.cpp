@@ -13,7 +13,6 @@ namespace {
 constexpr uint32_t kFlagCompressed = 0x8000;
 constexpr uint32_t kFlagHasTransparency = 0x2000;
 constexpr uint32_t kFlagDirectColor = 0x0400;
-constexpr size_t kDirectColourBlockSize = 8;
 constexpr size_t kHeaderSize = 16;
 
 size_t RowBytes(int width, int depth) {
