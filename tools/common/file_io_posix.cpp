@@ -49,7 +49,10 @@ Result<StagedFile> StagedFile::Create(const std::filesystem::path& final_path) {
     // rename never crosses a file system.
     std::filesystem::path folder = final_path.parent_path();
     if (folder.empty()) folder = ".";
-    std::string pattern = (folder / ("." + final_path.filename().string() + ".XXXXXX")).string();
+    std::string staged_name = ".";
+    staged_name += final_path.filename().string();
+    staged_name += ".XXXXXX";
+    std::string pattern = (folder / staged_name).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
