@@ -1,0 +1,221 @@
+// Compiles a large scenario (about 1,900 scenes) through the main window on
+// the offscreen platform with the real tools of the program folder, and
+// reports the longest gap between two passes of the event loop: the longest
+// time the window could not react. For comparison it also times the same
+// compile by the core alone, with a yield that does nothing.
+//
+//   event_loop_gap_bench [SCENES]
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "shift_jis.h"
+#include "window_harness.h"
+
+namespace {
+
+using kora::test::WindowHarness;
+
+// A posted event that re-posts itself: it is delivered once per pass of the
+// event loop, so the time between two deliveries is the gap between passes.
+class LoopProbe : public QObject {
+  public:
+    static constexpr QEvent::Type kPass = QEvent::User;
+
+    void Start() {
+        running_ = true;
+        since_start_.start();
+        since_last_.start();
+        QCoreApplication::postEvent(this, new QEvent(kPass));
+    }
+    void Stop() { running_ = false; }
+    qint64 LongestGapNs() const { return longest_ns_; }
+    long Passes() const { return passes_; }
+    qint64 LongestGapEndedMs() const { return longest_ended_ms_; }
+
+  protected:
+    bool event(QEvent* event) override {
+        if (event->type() != kPass) return QObject::event(event);
+        if (!running_) return true;
+        if (since_last_.nsecsElapsed() > longest_ns_) {
+            longest_ns_ = since_last_.nsecsElapsed();
+            longest_ended_ms_ = since_start_.elapsed();
+        }
+        since_last_.restart();
+        ++passes_;
+        QCoreApplication::postEvent(this, new QEvent(kPass));
+        return true;
+    }
+
+  private:
+    bool running_ = false;
+    QElapsedTimer since_start_;
+    QElapsedTimer since_last_;
+    qint64 longest_ns_ = 0;
+    qint64 longest_ended_ms_ = 0;
+    long passes_ = 0;
+};
+
+// Scenes of story text with a jump, a subroutine call and a picture each.
+QByteArray GenerateScenario(int scenes) {
+    const std::string text =
+        "吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。何でも薄暗いじめじめした"
+        "所でニャーニャー泣いていた事だけは記憶している。";
+    std::string utf8 = "#define hero 主人公\r\n";
+    for (int scene = 1; scene <= scenes; ++scene) {
+        const std::string next = std::to_string(scene % scenes + 1);
+        utf8 += ":s" + std::to_string(scene) + "\r\n";
+        utf8 += "#PICTURE hill.bmp\r\n";
+        for (int i = 0; i < 75; ++i) utf8 += text + "\r\n";
+        utf8 += "[hero]は言った。\r\n";
+        utf8 += "#GOSUB s" + next + "\r\n";
+        utf8 += "#JUMP s" + next + "\r\n";
+    }
+    return QByteArray::fromStdString(*kora::Utf8ToShiftJis(utf8));
+}
+
+void Fill(kora::ProjectFields& fields, const QString& source) {
+    using kora::TextField;
+    fields.SetText(TextField::Text1, source.toStdString());
+    fields.SetText(TextField::Text2, "story.prc");
+    fields.SetText(TextField::Text3, "ABCD");
+    fields.SetText(TextField::Text4, "吾輩は猫である");
+    fields.SetText(TextField::Text5, "ソラ工房");
+    fields.SetText(TextField::Text6, "2026/12/12");
+    fields.SetText(TextField::Text7, "吾輩は猫である");
+    fields.SetText(TextField::Text8, "icon.bmp");
+    fields.SetText(TextField::Text9, "title.bmp");
+    fields.SetText(TextField::Text10, "icon_small.bmp");
+    fields.SetCheck(kora::CheckField::Check4, kora::kChecked);
+}
+
+// A fresh source folder for one compile.
+QString PrepareSource(const QTemporaryDir& root, const char* name, const QByteArray& scenario) {
+    const QString folder = root.filePath(name);
+    QDir().mkpath(folder);
+    QFile source(folder + "/story.txt");
+    if (source.open(QIODevice::WriteOnly)) source.write(scenario);
+    for (const char* image : {"icon.bmp", "title.bmp", "icon_small.bmp", "hill.bmp"}) {
+        QFile::copy(QString(KORA_EXAMPLE_DIR) + "/" + image, folder + "/" + image);
+    }
+    return folder + "/story.txt";
+}
+
+// The core without a window: messages are kept, questions answered No, and
+// yielding does nothing.
+class QuietUserInterface : public kora::UserInterface, public kora::TranslatorHost {
+  public:
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    bool AskYesNo(const std::string&) override { return false; }
+    void Beep() override {}
+    void Yield() override {}
+    void ShowTranslationWindow(const std::string&) override {}
+    kora::TranslatorHost& TranslationLog() override { return *this; }
+    void ClearLog() override {}
+    void AppendLogLine(const std::string& line) override { messages.push_back(line); }
+
+    std::vector<std::string> messages;
+};
+
+// The tools report every resource they write on standard output, which they
+// share with this program; their chatter is dropped while a compile runs.
+class QuietStandardOutput {
+  public:
+    QuietStandardOutput() : saved_(dup(STDOUT_FILENO)) {
+        std::fflush(stdout);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        close(null);
+    }
+    ~QuietStandardOutput() {
+        std::fflush(stdout);
+        dup2(saved_, STDOUT_FILENO);
+        close(saved_);
+    }
+
+  private:
+    int saved_;
+};
+
+void PrintMessages(const char* who, const std::vector<std::string>& messages) {
+    for (const std::string& message : messages)
+        std::printf("  %s said: %s\n", who, message.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QCoreApplication::setApplicationName("kora");
+    const int scenes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1890;
+
+    if (!QFile::exists(QString(KORA_PROGRAM_DIR) + "/pilrc") ||
+        !QFile::exists(QString(KORA_PROGRAM_DIR) + "/build-prc")) {
+        std::fprintf(stderr, "pilrc and build-prc must be built into %s first\n", KORA_PROGRAM_DIR);
+        return 1;
+    }
+    const QString previous_folder = QDir::currentPath();
+    QTemporaryDir root;
+    const QByteArray scenario = GenerateScenario(scenes);
+    std::printf("scenario: %d scenes, %lld bytes of source\n", scenes,
+                static_cast<long long>(scenario.size()));
+
+    // The core alone, yielding to nothing.
+    qint64 core_ms = 0;
+    {
+        kora::ProgramState state;
+        kora::InMemoryProjectFields fields;
+        kora::InMemorySettingsStore store;
+        QuietUserInterface ui;
+        kora::ProjectCommands commands(state, fields, store, ui);
+        kora::Compiler compiler(state, fields, commands, ui, KORA_PROGRAM_DIR);
+        compiler.SetShellOpener([](const std::string&) { return true; });
+        Fill(fields, PrepareSource(root, "core", scenario));
+        QElapsedTimer timer;
+        timer.start();
+        {
+            QuietStandardOutput quiet;
+            compiler.CompileProject();
+        }
+        core_ms = timer.elapsed();
+        std::printf("core alone:       %6lld ms\n", static_cast<long long>(core_ms));
+        PrintMessages("core", ui.messages);
+        QDir::setCurrent(previous_folder);
+    }
+
+    // Through the main window, with the window system's yield.
+    WindowHarness harness;
+    harness.session.Start("");
+    Fill(harness.Window(), PrepareSource(root, "window", scenario));
+    LoopProbe probe;
+    probe.Start();
+    QElapsedTimer timer;
+    timer.start();
+    {
+        QuietStandardOutput quiet;
+        harness.Window().Command1->click();
+    }
+    const qint64 window_ms = timer.elapsed();
+    probe.Stop();
+    QDir::setCurrent(previous_folder);
+
+    std::printf("through the window: %4lld ms\n", static_cast<long long>(window_ms));
+    PrintMessages("window", harness.ui.messages);
+    std::printf("event-loop passes: %ld\n", probe.Passes());
+    std::printf(
+        "longest event-loop gap: %.1f ms, ended %lld ms into the compile (target at most 50 ms)\n",
+        probe.LongestGapNs() / 1e6, static_cast<long long>(probe.LongestGapEndedMs()));
+    return 0;
+}
