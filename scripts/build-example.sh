@@ -2,7 +2,7 @@
 # Builds the programs and compiles the bundled example into a PRC file.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
-cmake -S "$top" -B "$top/out" -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake -S "$top" -B "$top/out" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build "$top/out" -j2
 work="$top/out/example"
 rm -rf "$work"
