@@ -99,7 +99,7 @@ TEST(BmpReader, SixteenBitChannelsWidenLikeTheOriginalCompiler) {
 }
 
 std::string WithByte(std::string file, size_t at, char value) {
-    file[at] = value;
+    file.replace(at, 1, 1, value);
     return file;
 }
 
