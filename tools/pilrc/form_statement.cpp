@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "font_widths.h"
 #include "form_builder.h"
 #include "parser.h"

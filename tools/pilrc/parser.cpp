@@ -1,7 +1,5 @@
 #include "parser.h"
 
-#include <cstdio>
-
 namespace kora::pilrc {
 
 namespace {
