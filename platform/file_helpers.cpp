@@ -165,7 +165,13 @@ bool CanWriteFile(const std::string& path) {
 FileStatus ReadWholeFile(const std::string& path, std::string& bytes) {
     std::ifstream file(NativePath(path), std::ios::binary);
     if (!file) return FileStatus::Failed(path, std::strerror(errno));
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    // The stream library throws from a failed read (a folder opened as a
+    // file, a failing disk) whatever its exception mask says.
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return FileStatus::Failed(path, std::strerror(errno));
+    }
     if (file.bad()) return FileStatus::Failed(path, std::strerror(errno));
     return {};
 }

@@ -1,6 +1,5 @@
-#include <system_error>
-
 #include "escaping.h"
+#include "file_helpers.h"
 #include "shift_jis.h"
 #include "text_case.h"
 #include "translator.h"
@@ -12,9 +11,7 @@ bool FileExistsAt(const std::filesystem::path& folder, std::u32string_view escap
     // The file system knows the name as the author wrote it, not as escaped.
     const std::string name = UnicodeToUtf8(UnescapeBackslashBytes(escaped_name));
     if (name.empty()) return false;
-    std::error_code error;
-    const std::filesystem::path path = folder / std::filesystem::path(name);
-    return std::filesystem::is_regular_file(path, error);
+    return FileExists((folder / std::filesystem::path(name)).string());
 }
 
 }  // namespace

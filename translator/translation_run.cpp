@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "escaping.h"
+#include "file_helpers.h"
 #include "shift_jis.h"
 #include "text_case.h"
 #include "translator.h"
@@ -12,23 +13,6 @@ namespace kora {
 namespace {
 
 constexpr const char* kAbortLine = "トランスレーションを中断します";
-
-// stdio rather than streams: a read error (a folder given as the source, a
-// failing disk) must come back as a value, never as an exception.
-bool ReadWholeFile(const std::string& path, std::string& contents, std::string& reason) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    char buffer[1 << 16];
-    size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, count);
-    const bool failed = std::ferror(file) != 0;
-    if (failed) reason = std::strerror(errno);
-    std::fclose(file);
-    return !failed;
-}
 
 bool StartsWith(std::u32string_view text, std::u32string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -77,10 +61,10 @@ void Translator::TranslateScenario(const std::string& source_path, CompileSettin
     if (!CheckSettingsEncodable()) return;
 
     std::string source;
-    std::string reason;
-    if (!ReadWholeFile(source_path, source, reason)) {
+    if (const FileStatus read = ReadWholeFile(source_path, source); !read) {
         ErrorRisen = kSourceUnreadable;
-        StopWithMessage(ErrorText(kSourceUnreadable) + ": " + source_path + ": " + reason);
+        StopWithMessage(ErrorText(kSourceUnreadable) + ": " + source_path + ": " +
+                        read.failure.reason);
         return;
     }
     ReadLines(source);

@@ -97,9 +97,13 @@ TEST_F(ProjectCommandsTest, FailedLoadShowsTheErrorAndClearsTheProject) {
     const std::string eleven_lines =
         Utf8ToShiftJis("/x/story.txt\r\na\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\n 1 \r\n")
             .value();
-    for (const std::string& bytes : {std::string("<no file>"), eleven_lines}) {
+    for (const std::string& bytes :
+         {std::string("<no file>"), std::string("<folder>"), eleven_lines}) {
         std::filesystem::remove(source_ + ".krv");
-        if (bytes != "<no file>") WriteFile(source_ + ".krv", bytes);
+        if (bytes == "<folder>")
+            std::filesystem::create_directory(source_ + ".krv");
+        else if (bytes != "<no file>")
+            WriteFile(source_ + ".krv", bytes);
         ui_.events.clear();
         state_.CurrentProject = "earlier";
         fields_.SetText(TextField::Text2, "out.prc");
