@@ -74,6 +74,29 @@ TEST(ColourMapping, NearestEntryWithTiesToTheHighestIndex) {
     }
 }
 
+TEST(ColourMapping, SystemPaletteShortcutAgreesWithTheFullSearch) {
+    // Every fifth level plus the values either side of each halfway point
+    // between the cube's levels (25/26, 76/77, ...).
+    std::vector<int> levels;
+    for (int v = 0; v < 256; ++v) {
+        if (v % 5 == 0 || v % 51 == 25 || v % 51 == 26) levels.push_back(v);
+    }
+    int disagreements = 0;
+    for (int r : levels) {
+        for (int g : levels) {
+            for (int b : levels) {
+                const Rgb colour{static_cast<uint8_t>(r), static_cast<uint8_t>(g),
+                                 static_cast<uint8_t>(b)};
+                if (pilrc::NearestSystemIndex(colour) !=
+                    pilrc::NearestIndex(pilrc::kSystemPalette, colour)) {
+                    ADD_FAILURE() << "colour " << r << "," << g << "," << b;
+                    if (++disagreements > 5) return;
+                }
+            }
+        }
+    }
+}
+
 TEST(SingleBitmap, WorkedExampleAt8And16BitsWithAndWithoutCompress) {
     const std::map<std::string, std::string> pictures = {{"c24.bmp", WriteBmp(FiveByThree())}};
     const std::string eight =

@@ -66,7 +66,14 @@ tools::Status BuildDatabase(const BuildPrcCommand& command, uint32_t date,
     header.type = command.type;
     header.creator = command.creator;
     header.date = date;
-    return tools::WriteFileAtomically(command.output_path, builder.Finish(header));
+    auto output = tools::StagedFile::Create(command.output_path);
+    if (!output.IsOk()) return output.GetError();
+    tools::Status written = output.Value().Write(builder.HeaderAndMap(header));
+    builder.ForEachData([&](const std::string& data) {
+        if (written.IsOk()) written = output.Value().Write(data);
+    });
+    if (!written.IsOk()) return written;
+    return output.Value().Commit();
 }
 
 }  // namespace kora::prc

@@ -23,6 +23,12 @@ bool PrcBuilder::Add(ResourceKey key, std::string data) {
 }
 
 std::string PrcBuilder::Finish(const DatabaseHeader& header) const {
+    std::string database = HeaderAndMap(header);
+    ForEachData([&database](const std::string& data) { database += data; });
+    return database;
+}
+
+std::string PrcBuilder::HeaderAndMap(const DatabaseHeader& header) const {
     tools::ByteWriter out;
     AppendFixed(out, header.name, kDatabaseNameSize);
     out.AppendU16(header.attributes);
@@ -47,7 +53,6 @@ std::string PrcBuilder::Finish(const DatabaseHeader& header) const {
         offset += data.size();
     }
     out.AppendZeros(kGapSize);
-    for (const auto& [key, data] : resources_) out.AppendBytes(data);
     return out.Take();
 }
 

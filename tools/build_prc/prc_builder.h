@@ -29,6 +29,14 @@ class PrcBuilder {
     bool Contains(const ResourceKey& key) const { return resources_.count(key) != 0; }
     size_t Count() const { return resources_.size(); }
     std::string Finish(const DatabaseHeader& header) const;
+    // The same in parts, so that a large database can be written without a
+    // second copy of its data: the header with the resource map and gap,
+    // then each resource's data in map order.
+    std::string HeaderAndMap(const DatabaseHeader& header) const;
+    template <typename Visit>
+    void ForEachData(Visit visit) const {
+        for (const auto& [key, data] : resources_) visit(data);
+    }
 
   private:
     // std::string compares as unsigned bytes (char_traits<char>::lt), the

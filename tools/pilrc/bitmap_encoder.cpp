@@ -1,7 +1,5 @@
 #include "bitmap_encoder.h"
 
-#include <unordered_map>
-
 #include "common/byte_writer.h"
 #include "palette.h"
 #include "scanline_compression.h"
@@ -26,17 +24,13 @@ uint32_t Rgb565(Rgb c) {
 
 std::string PackIndexed(const RgbImage& image, int depth, size_t row_bytes) {
     const std::span<const Rgb> palette = PaletteForDepth(depth);
-    std::unordered_map<uint32_t, uint8_t> nearest;
     std::string out(row_bytes * static_cast<size_t>(image.height), '\0');
     for (int y = 0; y < image.height; ++y) {
         char* row = &out[static_cast<size_t>(y) * row_bytes];
         for (int x = 0; x < image.width; ++x) {
             const Rgb colour = image.At(x, y);
-            const uint32_t key = (static_cast<uint32_t>(colour.red) << 16) |
-                                 (static_cast<uint32_t>(colour.green) << 8) | colour.blue;
-            auto [found, inserted] = nearest.try_emplace(key, 0);
-            if (inserted) found->second = NearestIndex(palette, colour);
-            const unsigned index = found->second;
+            const unsigned index =
+                depth == 8 ? NearestSystemIndex(colour) : NearestIndex(palette, colour);
             // The leftmost pixel takes the most significant bits of a byte.
             const size_t bit = static_cast<size_t>(x) * static_cast<size_t>(depth);
             const int shift = 8 - depth - static_cast<int>(bit % 8);

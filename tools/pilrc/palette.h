@@ -19,4 +19,10 @@ std::span<const Rgb> PaletteForDepth(int depth);
 // palette.
 uint8_t NearestIndex(std::span<const Rgb> palette, Rgb colour);
 
+// NearestIndex(kSystemPalette, colour), found without searching all 256
+// entries: the palette is the 6x6x6 cube of multiples of 51 plus fifteen
+// other colours and repeated black, and the nearest cube colour can be found
+// channel by channel.
+uint8_t NearestSystemIndex(Rgb colour);
+
 }  // namespace kora::pilrc
