@@ -13,7 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSkipped = 77;
+constexpr int kModuleMissing = 77;
+constexpr int kShellCommandNotFound = 127;
 
 pilrc::RgbImage Stripes(int width, int height) {
     pilrc::RgbImage image;
@@ -51,7 +52,9 @@ TEST(PalmPdb, ListsEveryResourceOfTheSampleDatabase) {
 
     const ToolRun listed = RunIn(folder, "perl " + Quote(KORA_LIST_PRC_SCRIPT) + " sample.prc");
     fs::remove_all(folder);
-    if (listed.exit_status == kSkipped) GTEST_SKIP() << listed.errors;
+    if (listed.exit_status == kModuleMissing || listed.exit_status == kShellCommandNotFound) {
+        GTEST_SKIP() << "Palm::PDB is not available: " << listed.errors;
+    }
     ASSERT_EQ(listed.exit_status, 0) << listed.errors;
     EXPECT_EQ(listed.output,
               "name 835483938376838b\n"

@@ -9,6 +9,8 @@
 namespace kora::pilrc {
 
 struct PilrcCommand {
+    // -q is accepted for compatibility; pilrc only ever reports warnings and
+    // errors, on standard error.
     bool quiet = false;
     ScriptOptions script;
     std::vector<std::string> include_folders;

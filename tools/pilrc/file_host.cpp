@@ -1,6 +1,5 @@
 #include "file_host.h"
 
-#include <cstdio>
 #include <iostream>
 
 #include "shift_jis.h"
@@ -8,11 +7,10 @@
 namespace kora::pilrc {
 
 FileScriptHost::FileScriptHost(std::string script_path, std::vector<std::string> include_folders,
-                               std::filesystem::path output_folder, bool quiet)
+                               std::filesystem::path output_folder)
     : script_path_(std::move(script_path)),
       include_folders_(std::move(include_folders)),
-      output_folder_(std::move(output_folder)),
-      quiet_(quiet) {}
+      output_folder_(std::move(output_folder)) {}
 
 std::string FileScriptHost::DisplayName(std::string_view name) {
     std::optional<std::string> utf8 = ShiftJisToUtf8(name);
@@ -61,7 +59,6 @@ tools::Status FileScriptHost::AddResource(Resource resource, int line) {
     } else {
         staged_[found->second] = std::move(staged.Value());
     }
-    if (!quiet_) std::cout << "Writing " << name << " (" << resource.data.size() << " bytes)\n";
     return tools::Status::Ok();
 }
 

@@ -17,7 +17,7 @@ namespace kora::pilrc {
 class FileScriptHost : public ScriptHost {
   public:
     FileScriptHost(std::string script_path, std::vector<std::string> include_folders,
-                   std::filesystem::path output_folder, bool quiet);
+                   std::filesystem::path output_folder);
 
     tools::Result<std::string> ReadPictureFile(std::string_view name) override;
     std::string DisplayName(std::string_view name) override;
@@ -31,7 +31,6 @@ class FileScriptHost : public ScriptHost {
     std::string script_path_;
     std::vector<std::string> include_folders_;
     std::filesystem::path output_folder_;
-    bool quiet_;
     std::vector<tools::StagedFile> staged_;
     std::map<std::string, size_t> staged_index_;
 };

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     auto script = tools::ReadWholeFile(run.script_path);
     if (!script.IsOk()) return Fail(script.GetError().message);
 
-    pilrc::FileScriptHost host(run.script_path, run.include_folders, output_folder, run.quiet);
+    pilrc::FileScriptHost host(run.script_path, run.include_folders, output_folder);
     tools::Status status = pilrc::ReadScript(script.Value(), run.script, host);
     if (status.IsOk()) status = host.Commit();
     if (!status.IsOk()) {
