@@ -209,6 +209,16 @@ TEST(ScriptErrors, EachNamesItsLine) {
     }
 }
 
+TEST(ScriptErrors, DeepParenthesesAreRefusedRatherThanExhaustingTheStack) {
+    Compiled compiled = Compile("FORM ID 1 AT (" + std::string(100000, '(') + "\n");
+    ASSERT_FALSE(compiled.status.IsOk());
+    EXPECT_EQ(compiled.status.GetError().message, "parentheses nested too deeply");
+    // Leading minus signs are not nested: an odd number of them negates.
+    compiled = Compile("FORM ID 1 AT (" + std::string(99999, '-') + "3+20 0 0 0) BEGIN END\n");
+    ASSERT_TRUE(compiled.status.IsOk()) << compiled.status.GetError().message;
+    EXPECT_EQ(ToHex(compiled.host.Data("tFRM", 1).substr(10, 8)), "FF E9 00 00 00 00 00 00");
+}
+
 TEST(ScriptErrors, AResourceOverPalmOsLimitIsRefusedByName) {
     std::string script = "STRINGTABLE ID 4005 \"\" ";
     for (int i = 0; i < 700; ++i) script += "\"" + std::string(99, 'x') + "\" ";

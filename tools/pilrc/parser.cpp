@@ -101,12 +101,17 @@ tools::Result<std::string> Parser::ReadString() {
 // precedence, and a leading minus negates all that follows it: 10+2*3 is 36
 // and -3+20 is -23. Scripts written for the original compiler rely on this.
 tools::Result<int32_t> Parser::ReadExpression() {
-    if (PeekPunctuation('-')) {
+    bool negate = false;
+    while (PeekPunctuation('-')) {
         Next();
-        auto rest = ReadExpression();
-        if (!rest.IsOk()) return rest;
-        return Wrap(-static_cast<int64_t>(rest.Value()));
+        negate = !negate;
     }
+    auto rest = ReadLeftToRight();
+    if (!rest.IsOk() || !negate) return rest;
+    return Wrap(-static_cast<int64_t>(rest.Value()));
+}
+
+tools::Result<int32_t> Parser::ReadLeftToRight() {
     auto value = ReadTerm();
     if (!value.IsOk()) return value;
     int32_t result = value.Value();
@@ -146,8 +151,12 @@ tools::Result<int32_t> Parser::ReadTerm() {
         return Wrap(static_cast<int64_t>(Next().number));
     }
     if (PeekPunctuation('(')) {
-        Next();
+        const Token open = Next();
+        // Bounded so that a hostile script cannot exhaust the stack.
+        if (nesting_ >= kMaxNesting) return ErrorAt(open, "parentheses nested too deeply");
+        ++nesting_;
         auto inner = ReadExpression();
+        --nesting_;
         if (!inner.IsOk()) return inner;
         if (tools::Status closed = ExpectPunctuation(')'); !closed.IsOk()) {
             return closed.GetError();

@@ -70,8 +70,11 @@ class Parser {
     }
 
   private:
+    tools::Result<int32_t> ReadLeftToRight();
     tools::Result<int32_t> ReadTerm();
 
+    static constexpr int kMaxNesting = 200;
+    int nesting_ = 0;
     Lexer lexer_;
     const ScriptOptions& options_;
     ScriptHost& host_;
