@@ -44,4 +44,6 @@ for target in "$top"/out-fuzz/fuzz/*_fuzzer "$top"/out-fuzz/fuzz/*/*_fuzzer; do
   fi
   tail -n 2 "$log"
 done
+# The resource tools' readers run as bounded CTest runs with their own dictionaries.
+(cd "$top/out-fuzz" && ctest --output-on-failure -R '^fuzz_')
 echo "== all tests passed"
