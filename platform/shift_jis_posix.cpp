@@ -5,7 +5,6 @@
 #include <array>
 #include <bit>
 #include <cerrno>
-#include <unordered_set>
 
 #include "shift_jis.h"
 
@@ -66,27 +65,6 @@ Converter& Encoder() {
     return converter;
 }
 
-// Every character whose code ends in 0x5C is the backslash or the decoding of
-// a double-byte code whose second byte is 0x5C; re-encoding filters out the
-// duplicate codes whose preferred code is another one.
-std::unordered_set<char32_t> BuildBackslashByteSet() {
-    std::unordered_set<char32_t> set{U'\\'};
-    auto lead_bytes = [] {
-        std::string leads;
-        for (int b = 0x81; b <= 0x9F; ++b) leads.push_back(static_cast<char>(b));
-        for (int b = 0xE0; b <= 0xFC; ++b) leads.push_back(static_cast<char>(b));
-        return leads;
-    }();
-    for (char lead : lead_bytes) {
-        const char code[2] = {lead, '\x5C'};
-        auto decoded = ShiftJisToUnicode(std::string_view(code, 2));
-        if (!decoded || decoded->size() != 1) continue;
-        auto encoded = UnicodeToShiftJis(*decoded);
-        if (encoded && !encoded->empty() && encoded->back() == '\x5C') set.insert((*decoded)[0]);
-    }
-    return set;
-}
-
 }  // namespace
 
 std::optional<std::u32string> ShiftJisToUnicode(std::string_view sjis) {
@@ -105,12 +83,6 @@ std::optional<std::string> UnicodeToShiftJis(std::u32string_view text) {
                            text.size() * sizeof(char32_t), out))
         return std::nullopt;
     return out;
-}
-
-bool ShiftJisCodeEndsInBackslashByte(char32_t c) {
-    if (c < 0x80) return c == U'\\';
-    static const std::unordered_set<char32_t> set = BuildBackslashByteSet();
-    return set.count(c) != 0;
 }
 
 }  // namespace kora

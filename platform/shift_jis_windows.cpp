@@ -1,8 +1,6 @@
 // Shift-JIS conversion through the system's code page 932 tables.
 #include <windows.h>
 
-#include <unordered_set>
-
 #include "shift_jis.h"
 
 namespace kora {
@@ -40,19 +38,6 @@ std::u32string FromWide(const std::wstring& wide) {
     return text;
 }
 
-std::unordered_set<char32_t> BuildBackslashByteSet() {
-    std::unordered_set<char32_t> set{U'\\'};
-    for (int lead = 0x81; lead <= 0xFC; ++lead) {
-        if (lead > 0x9F && lead < 0xE0) continue;
-        const char code[2] = {static_cast<char>(lead), '\x5C'};
-        auto decoded = ShiftJisToUnicode(std::string_view(code, 2));
-        if (!decoded || decoded->size() != 1) continue;
-        auto encoded = UnicodeToShiftJis(*decoded);
-        if (encoded && !encoded->empty() && encoded->back() == '\x5C') set.insert((*decoded)[0]);
-    }
-    return set;
-}
-
 }  // namespace
 
 std::optional<std::u32string> ShiftJisToUnicode(std::string_view sjis) {
@@ -79,12 +64,6 @@ std::optional<std::string> UnicodeToShiftJis(std::u32string_view text) {
     WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, wide->data(),
                         static_cast<int>(wide->size()), bytes.data(), size, nullptr, nullptr);
     return bytes;
-}
-
-bool ShiftJisCodeEndsInBackslashByte(char32_t c) {
-    if (c < 0x80) return c == U'\\';
-    static const std::unordered_set<char32_t> set = BuildBackslashByteSet();
-    return set.count(c) != 0;
 }
 
 }  // namespace kora
