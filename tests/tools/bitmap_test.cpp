@@ -1,4 +1,4 @@
-// Palm bitmaps from pictures: colour mapping, the worked examples, the
+// Palm bitmaps from pictures: colour mapping, known outputs of pilrc, the
 // compression decision, family chaining, and a decode of every result.
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace {
 using pilrc::Rgb;
 using pilrc::RgbImage;
 
-// The worked example: three rows of five colours.
+// Three rows of five colours with known 8- and 16-bit results.
 RgbImage FiveByThree() {
     return MakeImage(5, 3,
                      {0xFFFFFF, 0x000000, 0xFF00FF, 0x007300, 0xC86432,  //
@@ -97,7 +97,7 @@ TEST(ColourMapping, SystemPaletteShortcutAgreesWithTheFullSearch) {
     }
 }
 
-TEST(SingleBitmap, WorkedExampleAt8And16BitsWithAndWithoutCompress) {
+TEST(SingleBitmap, FiveByThreeAt8And16BitsWithAndWithoutCompress) {
     const std::map<std::string, std::string> pictures = {{"c24.bmp", WriteBmp(FiveByThree())}};
     const std::string eight =
         Hex("0005 0003 0006 2000 08 02 0000 05 00 0000"

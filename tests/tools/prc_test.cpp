@@ -1,4 +1,4 @@
-// The PRC builder: the worked example byte for byte, the sort order, file
+// The PRC builder: a small database byte for byte, the sort order, file
 // names, dates, and the checks that keep a broken database from being written.
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(PrcBuilder, WorkedExampleByteForByte) {
+TEST(PrcBuilder, SmallDatabaseByteForByte) {
     prc::PrcBuilder builder;
     // Added in the opposite order: the map is sorted, not command-line order.
     builder.Add({"tver", 1}, std::string("1.1.7\0", 6));

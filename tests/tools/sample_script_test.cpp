@@ -1,5 +1,5 @@
 // The sample script our translator writes, compiled as a whole: every
-// resource in script order with the sizes and bytes of the worked examples.
+// resource in script order, with the sizes and bytes the original pilrc writes.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -51,7 +51,7 @@ class SampleScript : public ::testing::Test {
     Compiled compiled_;
 };
 
-TEST_F(SampleScript, WritesEveryResourceInScriptOrderWithTheReferenceSizes) {
+TEST_F(SampleScript, WritesEveryResourceInScriptOrderWithTheOriginalSizes) {
     std::vector<std::string> names;
     std::vector<size_t> sizes;
     for (const pilrc::Resource& r : compiled_.host.resources) {
@@ -67,7 +67,7 @@ TEST_F(SampleScript, WritesEveryResourceInScriptOrderWithTheReferenceSizes) {
     EXPECT_TRUE(compiled_.host.warnings.empty());
 }
 
-TEST_F(SampleScript, Form1000IsByteForByteTheWorkedExample) {
+TEST_F(SampleScript, Form1000ByteForByte) {
     EXPECT_EQ(ToHex(Data("tFRM", 1000)), ToHex(Hex(R"(
         0000 0000 0000 0000  3200  0001 0001 009D 009D  0000 0000 0000 0000 0000 0000  0302
         0000 0000 0000 0000  03E8 8800 0000  0000 0000 0000 0000 0000
