@@ -47,7 +47,9 @@ class Compiler {
     void SetShellOpener(ShellOpener opener) { open_with_shell_ = std::move(opener); }
 
   private:
-    enum class ToolStage { kBuilt, kDeclined, kFailed, kStopped };
+    // kToolFailed: a tool ended with a nonzero status; its output is not
+    // trusted even when a file of the output's name exists.
+    enum class ToolStage { kBuilt, kDeclined, kFailed, kToolFailed, kStopped };
 
     CompileOutcome RunCompile();
     void CaptureSettings();

@@ -142,7 +142,11 @@ bool Compiler::RunTool(const std::string& folder, const std::vector<std::string>
     });
     switch (status.result) {
         case RunResult::kFinished:
-            return true;
+            // A failed pilrc leaves no resources, and build-prc would then
+            // pack the player's files alone into a PRC that looks finished.
+            if (status.exit_code == 0) return true;
+            failure = ToolStage::kToolFailed;
+            return false;
         case RunResult::kCouldNotStart:
             ShowFileFailure(kToolStartFailedMessage, program);
             failure = ToolStage::kFailed;
@@ -179,7 +183,7 @@ CompileOutcome Compiler::Report(ToolStage stage, const std::string& source_folde
     if (stage == ToolStage::kFailed) return CompileOutcome::kBuildFailed;
     if (stage == ToolStage::kStopped) return CompileOutcome::kInterrupted;
     const std::string output = source_folder + fields_.Text(TextField::Text2);
-    if (!FileExists(output)) {
+    if (stage == ToolStage::kToolFailed || !FileExists(output)) {
         ui_.ShowMessage(kBuildFailedMessage);
         return CompileOutcome::kBuildFailed;
     }

@@ -32,6 +32,7 @@ int Pilrc(int argc, char** argv) {
     if (Mode() == "pilrc-hangs") {
         for (;;) pause();
     }
+    if (Mode() == "pilrc-fails") return 1;
     // The real tool reads the script it is named; a wrong name is fatal.
     if (argc != 5 || !Exists(argv[4])) return 1;
     std::ofstream("tSTR03e8.bin", std::ios::binary) << "string table";

@@ -100,6 +100,17 @@ TEST_F(ToolRunTest, AcceptedOverwriteDeletesTheOldOutputBeforeTheTools) {
     EXPECT_EQ(ToolStarts().size(), 2u);
 }
 
+TEST_F(ToolRunTest, FailedPilrcIsABuildFailureAndBuildPrcDoesNotRun) {
+    setenv("KORA_FAKE_TOOL_MODE", "pilrc-fails", 1);
+
+    EXPECT_EQ(Compile(), CompileOutcome::kBuildFailed);
+
+    EXPECT_EQ(ToolStarts().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(novel_ + "story.prc"));
+    EXPECT_EQ(ui_.events.back(), std::string("message: ") + kBuildFailedMessage);
+    EXPECT_FALSE(state_.Settings.IsBusy);
+}
+
 TEST_F(ToolRunTest, TranslationErrorRunsNoToolAndKeepsTheUsersFiles) {
     WriteFile(novel_ + "story.txt", *Utf8ToShiftJis(":始まり\r\n#JUMP どこにもない\r\n"));
     WriteFile(novel_ + "mine.bin", "the user's own");
