@@ -1,5 +1,6 @@
 #include "resource_script.h"
 
+#include "escaping.h"
 #include "shift_jis.h"
 #include "translator.h"
 #include "version.h"
@@ -89,9 +90,13 @@ bool Translator::CheckSettingsEncodable() {
 void Translator::WriteResourceScript(std::ostream& script) {
     const CompileSettings& s = settings_;
     std::string head;
-    if (s.UseLargeIcon) head += LargeIconLine(s.LargeIconFile) + "\r\n";
-    head += SmallIconLine(s.SmallIconFile) + "\r\n";
-    if (s.UseTitlePicture) head += BitmapLine(3000, s.TitlePictureFile, s.BitmapMode) + "\r\n";
+    // Every quoted text goes through the escaping, also the names typed into
+    // the project: the resource compiler reads 0x5C byte by byte, so an
+    // unescaped 表紙.bmp or ソフト would lose its character or end the string.
+    if (s.UseLargeIcon) head += LargeIconLine(EscapeBackslashBytes(s.LargeIconFile)) + "\r\n";
+    head += SmallIconLine(EscapeBackslashBytes(s.SmallIconFile)) + "\r\n";
+    if (s.UseTitlePicture)
+        head += BitmapLine(3000, EscapeBackslashBytes(s.TitlePictureFile), s.BitmapMode) + "\r\n";
     head += FixedForms(s.ScenarioName);
     for (int32_t i = 1; i < NextPicture; ++i)
         head += BitmapLine(3000 + i, UnicodeToUtf8(PictureTable[i]), s.BitmapMode) + "\r\n";
@@ -100,7 +105,7 @@ void Translator::WriteResourceScript(std::ostream& script) {
                 " TRANSPARENT 255 0 255\r\n";
     head += "STRINGTABLE ID 4000 \"\" " + Quoted(std::to_string(SceneCount + 1)) + " " +
             Quoted(s.ScenarioName) + " " + Quoted(s.AuthorName) + " " + Quoted(s.CreationDate) +
-            " " + Quoted(s.PalmName) + " \r\n";
+            " " + Quoted(EscapeBackslashBytes(s.PalmName)) + " \r\n";
     script << Utf8ToShiftJis(head).value_or(std::string());
 
     for (int32_t i = 1; i <= SceneCount; ++i) {

@@ -47,7 +47,7 @@ TEST_F(KoracTranslateTest, WritesTheScriptWithTheSettingsAsACompileCapturesThem)
     EXPECT_EQ(utf8.rfind("SMALLICONFAMILY \"s.bmp\"", 0), 0u);
     EXPECT_NE(utf8.find("BITMAPCOLOR16K ID 3000 \"t.bmp\" COMPRESS\r\n"), std::string::npos);
     EXPECT_NE(utf8.find("Title \"表\\示\"\r\n"), std::string::npos);
-    EXPECT_NE(utf8.find("\"表\\示\" \"A\" \"D\" \"表\" \r\n"), std::string::npos);
+    EXPECT_NE(utf8.find("\"表\\示\" \"A\" \"D\" \"表\\\" \r\n"), std::string::npos);
     EXPECT_NE(utf8.find("BITMAPCOLOR16K ID 3001 \"ソ\\フト.bmp\" COMPRESS\r\n"), std::string::npos);
 }
 

@@ -106,13 +106,26 @@ TEST_F(ScriptOutputTest, PicturesAndLayersAreDeclaredInOrderOfFirstUse) {
     EXPECT_EQ(SceneLines(script)[1], "STRINGTABLE ID 4002 \"\" \"2\" \"#JUMP\" \"1\" ");
 }
 
-TEST_F(ScriptOutputTest, SettingsAreWrittenAsCapturedPalmNameUnescaped) {
+TEST_F(ScriptOutputTest, TypedNamesAreEscapedLikeEveryOtherQuotedText) {
     settings_.ScenarioName = "ソ\\";  // escaped by the capture
-    settings_.PalmName = "ソ";
+    settings_.PalmName = "ソ\\";
+    settings_.LargeIconFile = "表.bmp";
+    settings_.SmallIconFile = "a\\b.bmp";
+    settings_.TitlePictureFile = "表紙.bmp";
     WriteBytes(source_, "");
     const std::string script = Translate();
+    EXPECT_EQ(script.rfind("ICONFAMILY \"表\\.bmp\" \"表\\.bmp\" \"表\\.bmp\" \"表\\.bmp\" "
+                           "TRANSPARENTINDEX 0\r\n"
+                           "SMALLICONFAMILY \"a\\\\b.bmp\" \"a\\\\b.bmp\" \"a\\\\b.bmp\" "
+                           "\"a\\\\b.bmp\" TRANSPARENTINDEX 0\r\n"
+                           "BITMAPCOLOR ID 3000 \"表\\紙.bmp\" COMPRESS\r\n",
+                           0),
+              0u)
+        << script;
     EXPECT_NE(script.find("Title \"ソ\\\"\r\n"), std::string::npos);
-    EXPECT_NE(script.find("\"1\" \"ソ\\\" \"作者\" \"2004/04/01\" \"ソ\" \r\n"), std::string::npos);
+    // The name on the handheld: ソ and its escape, then the typed backslash doubled.
+    EXPECT_NE(script.find("\"1\" \"ソ\\\" \"作者\" \"2004/04/01\" \"ソ\\\\\\\" \r\n"),
+              std::string::npos);
 }
 
 TEST_F(ScriptOutputTest, ReferenceToAMissingLabelEndsTheScriptAfterThatScene) {
