@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
     const double translate = Best([&] { error = TranslateOnce(source); });
     if (error != 0) {
         std::fprintf(stderr, "translation failed with code %d\n", error);
+        fs::remove_all(folder);
         return 1;
     }
     const std::string script = ReadFile(source + ".RCP");
