@@ -44,4 +44,8 @@ inline constexpr const char* kRestoreFailedMessage =
     "退避したファイルを元に戻せませんでした。次のフォルダに残っています。";
 inline constexpr const char* kFolderChangeFailedMessage = "ソースフォルダに移動できませんでした。";
 
+// Asked when the user closes the translation window while a tool runs; Yes
+// stops the tool, and the compile still cleans up.
+inline constexpr const char* kStopToolQuestion = "ツールの実行を中止しますか？";
+
 }  // namespace kora

@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include "compile_messages.h"
 #include "translation_window.h"
 
 namespace kora {

@@ -14,8 +14,6 @@ namespace kora {
 
 class TranslationWindow;
 
-inline constexpr const char* kStopToolQuestion = "ツールの実行を中止しますか？";
-
 // One run of the program: the main window and the core it forwards to.
 class Session {
   public:

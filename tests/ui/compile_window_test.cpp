@@ -10,6 +10,7 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "compile_messages.h"
 #include "form1.h"
 #include "shift_jis.h"
 #include "window_harness.h"
