@@ -25,6 +25,11 @@ std::string WithoutFirstAndLastCharacter(const std::string& text) {
 
 }  // namespace
 
+std::optional<std::string> SourcePathFromDrop(const std::vector<std::string>& paths) {
+    if (paths.empty()) return std::nullopt;
+    return paths.front();
+}
+
 void ProjectCommands::DropOnWindow(const std::vector<std::string>& paths) {
     const std::string path = FirstOrEmpty(paths);
     if (EndsWith(path, kProjectFileSuffix)) {
@@ -35,8 +40,9 @@ void ProjectCommands::DropOnWindow(const std::vector<std::string>& paths) {
 }
 
 void ProjectCommands::DropOnSourceField(const std::vector<std::string>& paths) {
-    if (paths.empty()) return;
-    fields_.SetText(TextField::Text1, paths.front());
+    if (std::optional<std::string> path = SourcePathFromDrop(paths)) {
+        fields_.SetText(TextField::Text1, *path);
+    }
 }
 
 void ProjectCommands::DropOnImageField(TextField field, const std::vector<std::string>& paths) {

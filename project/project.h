@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ class ProjectCommands {
     void NewProject();
     void ReadSettings();
     void SaveSettings();
+    // The font dialog's OK: the font is stored at once, not only at the close.
+    void ChangeFont(const std::string& name);
 
     // The load of the main window, after ReadSettings and before the project
     // step the window applies the font; apply_font is called at that point.
@@ -52,5 +55,10 @@ class ProjectCommands {
     SettingsStore& store_;
     UserInterface& ui_;
 };
+
+// A drop on a source box, the main window's or the translation window's: the
+// path the box takes, the first dropped file's; nullopt when the drop carries
+// no file, and the box keeps its text.
+std::optional<std::string> SourcePathFromDrop(const std::vector<std::string>& paths);
 
 }  // namespace kora

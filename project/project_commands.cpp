@@ -50,6 +50,11 @@ void ProjectCommands::SaveSettings() {
     store_.Write(kSettingsApplication, kSettingsSection, kCurrentProjectKey, state_.CurrentProject);
 }
 
+void ProjectCommands::ChangeFont(const std::string& name) {
+    state_.CurrentFont = name;
+    SaveSettings();
+}
+
 void ProjectCommands::RestoreLastProject() {
     if (!state_.CurrentProject.empty() && FileExists(state_.CurrentProject)) {
         LoadProject(state_.CurrentProject);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "dropped_files.h"
+#include "project.h"
 #include "twips.h"
 
 namespace kora {
@@ -41,8 +42,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void Form1::Text1_OLEDragDrop(const std::vector<std::string>& paths) {
-    if (paths.empty()) return;
-    Text1->setText(QString::fromStdString(paths.front()));
+    if (std::optional<std::string> path = SourcePathFromDrop(paths)) {
+        Text1->setText(QString::fromStdString(*path));
+    }
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

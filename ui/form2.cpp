@@ -94,7 +94,7 @@ void Form2::LoadProject(const std::string& Filename) {
 }
 
 Form3& Form2::FontDialog() {
-    if (font_dialog_ == nullptr) font_dialog_ = new Form3(state_, *commands_, this);
+    if (font_dialog_ == nullptr) font_dialog_ = new Form3(*commands_, this);
     return *font_dialog_;
 }
 

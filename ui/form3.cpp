@@ -7,14 +7,12 @@
 #include <QPushButton>
 
 #include "designed_font.h"
-#include "program_state.h"
 #include "project.h"
 #include "twips.h"
 
 namespace kora {
 
-Form3::Form3(ProgramState& state, ProjectCommands& commands, QWidget* parent)
-    : QDialog(parent), state_(state), commands_(commands) {
+Form3::Form3(ProjectCommands& commands, QWidget* parent) : QDialog(parent), commands_(commands) {
     setObjectName("Form3");
     setWindowTitle("Font Change");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -83,8 +81,7 @@ void Form3::List1_Click() {
 void Form3::Command1_Click() {
     // The sample, not the list, holds the choice: OK without a click keeps
     // whatever the sample showed last.
-    state_.CurrentFont = Label2->font().family().toStdString();
-    commands_.SaveSettings();
+    commands_.ChangeFont(Label2->font().family().toStdString());
     accept();
 }
 

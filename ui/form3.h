@@ -9,7 +9,6 @@ class QPushButton;
 namespace kora {
 
 class ProjectCommands;
-struct ProgramState;
 
 inline constexpr const char* kFontSampleText = "The Sample Text：サンプルテキスト日本語";
 
@@ -19,7 +18,7 @@ class Form3 : public QDialog {
     Q_OBJECT
 
   public:
-    Form3(ProgramState& state, ProjectCommands& commands, QWidget* parent = nullptr);
+    explicit Form3(ProjectCommands& commands, QWidget* parent = nullptr);
 
     void List1_Click();
     void Command1_Click();
@@ -37,7 +36,6 @@ class Form3 : public QDialog {
   private:
     void Form_Load();
 
-    ProgramState& state_;
     ProjectCommands& commands_;
     bool loaded_ = false;
 };

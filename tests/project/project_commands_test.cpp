@@ -138,6 +138,20 @@ TEST_F(ProjectCommandsTest, SettingsDefaultsAndStartUpRestore) {
     EXPECT_EQ(Stored(kCurrentProjectKey), "");
 }
 
+TEST_F(ProjectCommandsTest, ChangedFontIsStoredAtOnceWithTheCurrentProject) {
+    state_.CurrentProject = source_;
+    commands_.ChangeFont("IPAGothic");
+
+    EXPECT_EQ(state_.CurrentFont, "IPAGothic");
+    EXPECT_EQ(Stored(kCurrentFontKey), "IPAGothic");
+    EXPECT_EQ(Stored(kCurrentProjectKey), source_);
+    EXPECT_TRUE(ui_.events.empty());
+
+    state_ = ProgramState();
+    commands_.ReadSettings();
+    EXPECT_EQ(state_.CurrentFont, "IPAGothic");
+}
+
 TEST_F(ProjectCommandsTest, CloseIsRefusedDuringACompileAndSavesOtherwise) {
     state_.Settings.IsBusy = true;
     EXPECT_FALSE(commands_.CloseSteps());
@@ -177,6 +191,21 @@ TEST_F(ProjectCommandsTest, DropsAndStartUpArgument) {
     EXPECT_EQ(fields_.Text(TextField::Text1), source_);
     commands_.DropOnSourceField({"/b/new.txt", "/c"});
     EXPECT_EQ(fields_.Text(TextField::Text1), "/b/new.txt");
+}
+
+TEST(SourcePathFromDropTest, TakesTheFirstDroppedFileAndNothingWithoutFiles) {
+    struct Case {
+        std::vector<std::string> dropped;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt},
+        {{"/novel/story.txt"}, "/novel/story.txt"},
+        {{"/novel/a b.txt", "/other/c.txt"}, "/novel/a b.txt"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SourcePathFromDrop(c.dropped), c.expected) << ::testing::PrintToString(c.dropped);
+    }
 }
 
 }  // namespace
