@@ -1,8 +1,5 @@
 #include "qt_settings_store.h"
 
-#include <QSettings>
-#include <QStandardPaths>
-
 namespace kora {
 
 namespace {
@@ -13,25 +10,25 @@ QString Key(const std::string& section, const std::string& key) {
 
 }  // namespace
 
-QtSettingsStore::QtSettingsStore()
-    : QtSettingsStore(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)) {}
+QtSettingsStore::QtSettingsStore() : location_(UserSettingsLocation()) {}
 
-QtSettingsStore::QtSettingsStore(QString folder) : folder_(std::move(folder)) {}
+QtSettingsStore::QtSettingsStore(const QString& folder)
+    : location_{folder + '/', ".ini", QSettings::IniFormat} {}
 
-QString QtSettingsStore::FilePath(const std::string& application) const {
-    return folder_ + '/' + QString::fromStdString(application) + ".ini";
+QString QtSettingsStore::StorePath(const std::string& application) const {
+    return location_.prefix + QString::fromStdString(application) + location_.suffix;
 }
 
 std::string QtSettingsStore::Read(const std::string& application, const std::string& section,
                                   const std::string& key, const std::string& fallback) const {
-    QSettings settings(FilePath(application), QSettings::IniFormat);
+    QSettings settings(StorePath(application), location_.format);
     const QVariant value = settings.value(Key(section, key));
     return value.isValid() ? value.toString().toStdString() : fallback;
 }
 
 void QtSettingsStore::Write(const std::string& application, const std::string& section,
                             const std::string& key, const std::string& value) {
-    QSettings settings(FilePath(application), QSettings::IniFormat);
+    QSettings settings(StorePath(application), location_.format);
     settings.setValue(Key(section, key), QString::fromStdString(value));
 }
 

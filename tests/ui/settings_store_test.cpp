@@ -19,6 +19,7 @@ class SettingsStoreTest : public QObject {
     void writtenTextReadsBackExactly_data();
     void writtenTextReadsBackExactly();
     void keepsOneIniFilePerApplication();
+    void userStoreIsAnIniFileInTheConfigurationFolder();
     void messageBoxCarriesProgramTitle_data();
     void messageBoxCarriesProgramTitle();
 };
@@ -28,7 +29,7 @@ void SettingsStoreTest::missingKeyGivesFallback() {
     QtSettingsStore store(folder.path());
     QCOMPARE(store.Read(kSettingsApplication, kSettingsSection, kCurrentFontKey, kDefaultFont),
              std::string(kDefaultFont));
-    QVERIFY(!QFile::exists(store.FilePath(kSettingsApplication)));
+    QVERIFY(!QFile::exists(store.StorePath(kSettingsApplication)));
 }
 
 void SettingsStoreTest::writtenTextReadsBackExactly_data() {
@@ -57,9 +58,34 @@ void SettingsStoreTest::keepsOneIniFilePerApplication() {
     QtSettingsStore store(folder.path());
     store.Write(kSettingsApplication, kSettingsSection, kCurrentFontKey, "Face");
     const QString file = folder.filePath("KORA SCENARIO COMPILER.ini");
-    QCOMPARE(store.FilePath(kSettingsApplication), file);
+    QCOMPARE(store.StorePath(kSettingsApplication), file);
     QSettings ini(file, QSettings::IniFormat);
     QCOMPARE(ini.value("SETTINGS/CurrentFont").toString(), QString("Face"));
+}
+
+void SettingsStoreTest::userStoreIsAnIniFileInTheConfigurationFolder() {
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps the settings in the registry");
+#endif
+    QTemporaryDir config;
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QtSettingsStore store;
+    store.Write(kSettingsApplication, kSettingsSection, kCurrentFontKey, "Face");
+    const QString file = config.filePath("KORA SCENARIO COMPILER.ini");
+    const bool kept_there = QFile::exists(file);
+    QtSettingsStore reopened;
+    const std::string read_back =
+        reopened.Read(kSettingsApplication, kSettingsSection, kCurrentFontKey, "<none>");
+    if (previous.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", previous);
+
+    QCOMPARE(store.StorePath(kSettingsApplication), file);
+    QCOMPARE(store.Format(), QSettings::IniFormat);
+    QVERIFY(kept_there);
+    QCOMPARE(read_back, std::string("Face"));
 }
 
 void SettingsStoreTest::messageBoxCarriesProgramTitle_data() {
