@@ -2,7 +2,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "file_helpers.h"
@@ -165,10 +164,21 @@ bool CanWriteFile(const std::string& path) {
 FileStatus ReadWholeFile(const std::string& path, std::string& bytes) {
     std::ifstream file(NativePath(path), std::ios::binary);
     if (!file) return FileStatus::Failed(path, std::strerror(errno));
+    bytes.clear();
+    std::error_code size_error;
+    const std::uintmax_t size = fs::file_size(NativePath(path), size_error);
+    if (!size_error) bytes.reserve(size);
+    // Block by block, not a character at a time: a scenario source can be
+    // tens of megabytes, and reading it held the window for tens of
+    // milliseconds before the translation's first yield.
+    constexpr std::streamsize kBlockSize = 1 << 20;
+    std::string block(kBlockSize, '\0');
     // The stream library throws from a failed read (a folder opened as a
     // file, a failing disk) whatever its exception mask says.
     try {
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        while (file.read(block.data(), kBlockSize), file.gcount() > 0) {
+            bytes.append(block.data(), static_cast<size_t>(file.gcount()));
+        }
     } catch (const std::ios_base::failure&) {
         return FileStatus::Failed(path, std::strerror(errno));
     }

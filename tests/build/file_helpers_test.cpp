@@ -122,6 +122,31 @@ TEST(Files, SameFolderByIdentity) {
     EXPECT_FALSE(SameFolder(folder.Path("missing"), folder.Path("missing")));
 }
 
+TEST(Files, WholeFileReadsEveryByteAcrossBlocks) {
+    TempFolder folder;
+    const size_t block = 1 << 20;
+    for (const size_t size : {size_t{0}, size_t{1}, block - 1, block, block + 1, 5 * block / 2}) {
+        std::string written(size, '\0');
+        for (size_t i = 0; i < size; ++i) written[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+        WriteFile(folder.Path("source.txt"), written);
+        std::string read = "left from before";
+        ASSERT_TRUE(ReadWholeFile(folder.Path("source.txt"), read)) << size;
+        EXPECT_TRUE(read == written) << size;  // not printed: megabytes
+    }
+}
+
+TEST(Files, WholeFileReadOfAFolderOrAMissingFileFails) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.Path("story.txt"));
+    for (const std::string& path : {folder.Path("story.txt"), folder.Path("missing.txt")}) {
+        std::string read;
+        const FileStatus status = ReadWholeFile(path, read);
+        EXPECT_FALSE(status) << path;
+        EXPECT_EQ(status.failure.path, path);
+        EXPECT_FALSE(status.failure.reason.empty()) << path;
+    }
+}
+
 // Limits the size of any file this process writes, as a full disk would.
 class FileSizeLimit {
   public:
