@@ -162,16 +162,12 @@ int RunBuildCommand(const std::vector<std::string>& arguments) {
     InMemorySettingsStore store;  // the windows' settings are not the command line's
     TerminalUserInterface ui(options);
     ProjectCommands project(state, fields, store, ui);
-    project.LoadProject(source);
+    const std::optional<std::string> replaced = project.OpenProject(source);
     if (state.CurrentProject.empty()) return kExitCheckFailed;
-
-    // A project made on another machine names its source where it lay there;
-    // the source beside the project file is the one meant.
-    const std::string named = fields.Text(TextField::Text1);
-    if (named != source && !FileExists(named)) {
-        std::cerr << "korac: note: the project names " << (named.empty() ? "no source" : named)
+    if (replaced) {
+        std::cerr << "korac: note: the project names "
+                  << (replaced->empty() ? "no source" : *replaced)
                   << ", which does not exist; using " << source << " beside the project file\n";
-        fields.SetText(TextField::Text1, source);
     }
     if (options.standalone) fields.SetCheck(CheckField::Check4, kChecked);
 

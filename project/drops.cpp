@@ -1,4 +1,7 @@
+#include <filesystem>
+
 #include "file_helpers.h"
+#include "native_path.h"
 #include "project.h"
 #include "project_messages.h"
 #include "shift_jis.h"
@@ -23,6 +26,16 @@ std::string WithoutFirstAndLastCharacter(const std::string& text) {
     return UnicodeToUtf8(std::u32string_view(*characters).substr(1, characters->size() - 2));
 }
 
+// A path relative to the current folder as a full path. The current folder
+// is the source folder once a compile has run, so a relative project path
+// would name another file later, and the compile's check asks for a full
+// source path anyway.
+std::string FullPath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(NativePath(path), error);
+    return error ? path : Utf8Path(full.lexically_normal());
+}
+
 }  // namespace
 
 std::optional<std::string> SourcePathFromDrop(const std::vector<std::string>& paths) {
@@ -33,7 +46,7 @@ std::optional<std::string> SourcePathFromDrop(const std::vector<std::string>& pa
 void ProjectCommands::DropOnWindow(const std::vector<std::string>& paths) {
     const std::string path = FirstOrEmpty(paths);
     if (EndsWith(path, kProjectFileSuffix)) {
-        LoadProject(path.substr(0, path.size() - 4));
+        OpenProject(path.substr(0, path.size() - 4));
     } else {
         ui_.ShowMessage(kNotProjectFileMessage);
     }
@@ -59,7 +72,7 @@ void ProjectCommands::StartUpArgument(const std::string& argument_text) {
     std::string path = argument_text;
     if (path.find('"') != std::string::npos) path = WithoutFirstAndLastCharacter(path);
     if (EndsWith(path, kProjectFileSuffix)) {
-        LoadProject(path.substr(0, path.size() - 4));
+        OpenProject(FullPath(path.substr(0, path.size() - 4)));
     } else {
         ui_.ShowMessage(kNotProjectFileMessage);
     }

@@ -21,6 +21,12 @@ class ProjectCommands {
 
     void SaveProject(const std::string& path);
     void LoadProject(const std::string& Filename);
+    // LoadProject for a project file opened as a file: from the command
+    // line, by a drop, as the last project. A project made on another machine
+    // names its source where it lay there; when nothing is there, Filename,
+    // the source beside the project file, is the one meant and Text1 takes
+    // it. Returns what the project named when it was replaced.
+    std::optional<std::string> OpenProject(const std::string& Filename);
     void NewProject();
     void ReadSettings();
     void SaveSettings();

@@ -30,6 +30,15 @@ void ProjectCommands::LoadProject(const std::string& Filename) {
     state_.CurrentProject = Filename;
 }
 
+std::optional<std::string> ProjectCommands::OpenProject(const std::string& Filename) {
+    LoadProject(Filename);
+    if (!FileExists(Filename) || state_.CurrentProject != Filename) return std::nullopt;
+    std::string named = fields_.Text(TextField::Text1);
+    if (named == Filename || FileExists(named)) return std::nullopt;
+    fields_.SetText(TextField::Text1, Filename);
+    return named;
+}
+
 void ProjectCommands::NewProject() {
     state_.CurrentProject.clear();
     for (int field = 1; field <= 10; ++field) fields_.SetText(static_cast<TextField>(field), "");
@@ -57,7 +66,7 @@ void ProjectCommands::ChangeFont(const std::string& name) {
 
 void ProjectCommands::RestoreLastProject() {
     if (!state_.CurrentProject.empty() && FileExists(state_.CurrentProject)) {
-        LoadProject(state_.CurrentProject);
+        OpenProject(state_.CurrentProject);
     } else {
         state_.CurrentProject.clear();
     }

@@ -121,6 +121,56 @@ TEST_F(ProjectCommandsTest, FailedLoadShowsTheErrorAndClearsTheProject) {
     }
 }
 
+TEST_F(ProjectCommandsTest, OpenedProjectTakesTheSourceBesideItWhenItsOwnIsMissing) {
+    const std::string other = folder_.Path("other.txt");
+    WriteFile(other, "another scenario");
+    struct Case {
+        std::string named;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"/home/author/novel/story.txt", true},  // made on another machine
+        {"", true},
+        {source_, false},
+        {other, false},  // a source that exists is the project's choice
+    };
+    for (const Case& c : cases) {
+        fields_.SetText(TextField::Text1, c.named);
+        WriteFile(source_ + ".krv", *EncodeProjectFile(fields_));
+        fields_.SetText(TextField::Text1, "before");
+        state_.CurrentProject.clear();
+
+        const std::optional<std::string> replaced = commands_.OpenProject(source_);
+
+        EXPECT_EQ(replaced, c.replaced ? std::optional<std::string>(c.named) : std::nullopt)
+            << c.named;
+        EXPECT_EQ(fields_.Text(TextField::Text1), c.replaced ? source_ : c.named) << c.named;
+        EXPECT_EQ(fields_.Text(TextField::Text4), "シナリオ");
+        EXPECT_EQ(state_.CurrentProject, source_);
+    }
+    EXPECT_TRUE(ui_.events.empty());
+
+    WriteFile(source_ + ".krv", "not a project");
+    EXPECT_EQ(commands_.OpenProject(source_), std::nullopt);
+    EXPECT_EQ(fields_.Text(TextField::Text1), "");  // the failed load's new project
+    EXPECT_THAT(ui_.events, ElementsAre(kReadFailed));
+}
+
+TEST_F(ProjectCommandsTest, StartUpArgumentRelativeToTheCurrentFolderOpensTheFullPath) {
+    fields_.SetText(TextField::Text1, "/home/author/novel/story.txt");
+    WriteFile(source_ + ".krv", *EncodeProjectFile(fields_));
+    fields_ = InMemoryProjectFields();
+    CurrentFolderGuard guard;
+    std::filesystem::current_path(folder_.Path());
+
+    commands_.StartUpArgument("story.txt.krv");
+
+    EXPECT_EQ(state_.CurrentProject, source_);
+    EXPECT_EQ(fields_.Text(TextField::Text1), source_);
+    EXPECT_EQ(fields_.Text(TextField::Text4), "シナリオ");
+    EXPECT_TRUE(ui_.events.empty());
+}
+
 TEST_F(ProjectCommandsTest, SettingsDefaultsAndStartUpRestore) {
     commands_.MainWindowLoad([] {});
     EXPECT_EQ(state_.CurrentFont, kDefaultFont);
