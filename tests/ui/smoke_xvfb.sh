@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Starts kora in a real window under Xvfb, takes a screenshot and checks that
 # it shows something. With a second argument the screenshot, trimmed to the
-# window, is kept there (how docs/main-window.png is made).
+# window, is kept there; a third names a project file for kora to open.
+# docs/main-window.png is made from a copy of examples/story:
+#   cp -r examples/story /home/sora/novel
+#   tests/ui/smoke_xvfb.sh out/bin/kora docs/main-window.png /home/sora/novel/story.txt.krv
 # Exit 77 means skipped: no X server tools on this machine.
 set -euo pipefail
 kora="$1"
 keep="${2:-}"
+project="${3:-}"
 for tool in xvfb-run import convert; do
   if ! command -v "$tool" > /dev/null; then
     echo "$tool not found: smoke test skipped"
@@ -17,12 +21,16 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # A fresh settings store in the scratch folder: the first start writes there.
 export XDG_CONFIG_HOME="$work/config"
-export KORA_SMOKE_WORK="$work" KORA_SMOKE_PROGRAM="$kora"
+export KORA_SMOKE_WORK="$work" KORA_SMOKE_PROGRAM="$kora" KORA_SMOKE_PROJECT="$project"
 
 xvfb-run -a -s "-screen 0 480x640x24" bash -c '
   set -u
   unset QT_QPA_PLATFORM
-  "$KORA_SMOKE_PROGRAM" > "$KORA_SMOKE_WORK/kora.log" 2>&1 &
+  if [ -n "$KORA_SMOKE_PROJECT" ]; then
+    "$KORA_SMOKE_PROGRAM" "$KORA_SMOKE_PROJECT" > "$KORA_SMOKE_WORK/kora.log" 2>&1 &
+  else
+    "$KORA_SMOKE_PROGRAM" > "$KORA_SMOKE_WORK/kora.log" 2>&1 &
+  fi
   pid=$!
   shown=0
   for attempt in $(seq 1 50); do
