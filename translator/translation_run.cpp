@@ -81,25 +81,17 @@ void Translator::TranslateScenario(const std::string& source_path, CompileSettin
         return;
     }
     WriteResourceScript(script);
-    if (ErrorRisen == 0) {
-        script.flush();
-        if (!script) {
-            ErrorRisen = kScriptUnwritable;
-            StopWithMessage(ErrorText(kScriptUnwritable) + ": " + script_path + ": " +
-                            std::strerror(errno));
-            return;
-        }
-    }
-    script.close();
+    script.close();  // a failed final write shows here as a failed stream
     if (ErrorRisen == kLabelNotFound) {
         ErrorLine = SceneTable[failed_scene_].OpeningLine;
         StopWithMessage("Scene(" + UnicodeToUtf8(SceneTable[failed_scene_].Label) +
                         ")中に呼び出された" + ErrorText(kLabelNotFound));
         return;
     }
-    if (ErrorRisen == 0 && !script) {
+    if (!script) {
         ErrorRisen = kScriptUnwritable;
-        StopWithMessage(ErrorText(kScriptUnwritable) + ": " + script_path);
+        StopWithMessage(ErrorText(kScriptUnwritable) + ": " + script_path + ": " +
+                        std::strerror(errno));
         return;
     }
     host_.HideWindow();

@@ -1,3 +1,7 @@
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "translation_fixture.h"
 
 namespace kora::testing {
@@ -145,6 +149,27 @@ TEST_F(TranslationRunTest, UnwritableScriptIsReportedWithItsPath) {
     EXPECT_EQ(host_.lines[0].rfind("リソーススクリプトを書き込めません: " + source_ + ".RCP: ", 0),
               0u)
         << host_.lines[0];
+}
+
+TEST_F(TranslationRunTest, ScriptThatCannotBeWrittenToTheEndIsAnError) {
+    WriteSource({":a", "text"});
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved;
+    limit.rlim_cur = 100;  // the disk fills after a hundred bytes
+    setrlimit(RLIMIT_FSIZE, &limit);
+
+    settings_.IsBusy = true;
+    translator_.TranslateScenario(source_, settings_);
+
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(translator_.ErrorRisen, kScriptUnwritable);
+    EXPECT_EQ(host_.lines[0],
+              "リソーススクリプトを書き込めません: " + source_ + ".RCP: File too large");
+    EXPECT_FALSE(host_.hidden);
+    EXPECT_FALSE(settings_.IsBusy);
 }
 
 TEST_F(TranslationRunTest, NothingCarriesOverFromOneRunToTheNext) {
