@@ -108,9 +108,10 @@ int RunTranslateCommand(const std::vector<std::string>& arguments) {
     translator.TranslateScenario(options.source, settings);
     if (translator.ErrorRisen == 0) return kExitSuccess;
 
-    // A script stopped half-way is of no use to anyone.
+    // A script stopped half-way is of no use to anyone; the other errors stop
+    // before the script is opened.
     std::error_code ignored;
-    if (translator.ErrorRisen == kLabelNotFound)
+    if (translator.ErrorRisen == kLabelNotFound || translator.ErrorRisen == kScriptUnwritable)
         std::filesystem::remove(options.source + ".RCP", ignored);
     std::cerr << TranslationDiagnostic(options.source, translator, log.lines) << "\n";
     for (const std::string& line : log.lines) std::cerr << line << "\n";
