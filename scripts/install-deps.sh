@@ -6,7 +6,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
 $SUDO apt-get update
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
   build-essential cmake git ca-certificates \
-  libgtest-dev googletest \
+  libgtest-dev libgmock-dev googletest \
   qt6-base-dev qt6-base-dev-tools libgl-dev \
   clang libclang-rt-14-dev clang-format \
   libpalm-perl perl \
