@@ -6,6 +6,7 @@
 #include "shift_jis.h"
 #include "tool_commands.h"
 #include "tool_files.h"
+#include "tool_output.h"
 
 namespace kora {
 namespace {
@@ -56,6 +57,9 @@ CompileOutcome Compiler::RunCompile() {
 
     ToolStage stage = ToolStage::kFailed;
     if (translator_.ErrorRisen == 0) stage = RunTools(source, source_folder, in_program_folder);
+    // The failed tool's own words, already in the log, say why the build
+    // failed; the designed message that follows cannot.
+    if (stage == ToolStage::kToolFailed) ui_.ShowTranslationWindow(source);
 
     CleanUp(source, source_folder, in_program_folder);
     if (FileStatus restored = kept.Restore(); !restored) {
@@ -140,6 +144,12 @@ bool Compiler::RunTool(const std::string& folder, const std::vector<std::string>
         ui_.Yield();
         return !ui_.StopRequested();
     });
+    // Every tool's output goes to the log, a successful one's warnings too:
+    // they may explain a later tool's failure, and the command line shows
+    // the log's tool lines as its only way to pass them on.
+    for (const std::string& line : ToolOutputLines(status.output)) {
+        ui_.TranslationLog().AppendLogLine(line);
+    }
     switch (status.result) {
         case RunResult::kFinished:
             // A failed pilrc leaves no resources, and build-prc would then

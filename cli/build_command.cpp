@@ -54,7 +54,10 @@ std::string AsLines(std::string text) {
 }
 
 // The person on a terminal: messages on standard error, questions answered
-// by the options, the translation log kept for the error report.
+// by the options, the translation log kept for the error report. A
+// translation that succeeds hides its window; what the log receives after
+// that is the tools' output, which goes to standard error as it comes, in
+// its place among the messages.
 class TerminalUserInterface : public UserInterface, public TranslatorHost {
   public:
     explicit TerminalUserInterface(const BuildOptions& options) : options_(options) {}
@@ -75,13 +78,25 @@ class TerminalUserInterface : public UserInterface, public TranslatorHost {
     void ShowTranslationWindow(const std::string&) override {}
     TranslatorHost& TranslationLog() override { return *this; }
 
-    void ClearLog() override { log.clear(); }
-    void AppendLogLine(const std::string& line) override { log.push_back(line); }
+    void ClearLog() override {
+        log.clear();
+        translation_ended_ = false;
+    }
+    void AppendLogLine(const std::string& line) override {
+        if (translation_ended_) {
+            std::cerr << line << "\n";
+        } else {
+            log.push_back(line);
+        }
+    }
+    void HideWindow() override { translation_ended_ = true; }
 
+    // The translation's lines only.
     std::vector<std::string> log;
 
   private:
     const BuildOptions& options_;
+    bool translation_ended_ = false;
 };
 
 bool ParseOptions(const std::vector<std::string>& arguments, BuildOptions& options) {

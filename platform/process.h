@@ -17,6 +17,9 @@ struct RunStatus {
     RunResult result = RunResult::kFinished;
     int exit_code = 0;
     std::string reason;
+    // What the program wrote to its standard output and standard error, as
+    // one stream in the order written; empty when it could not start.
+    std::string output;
 };
 
 // Called between the polls of a running program; answers true to keep
@@ -25,7 +28,9 @@ using KeepWaiting = std::function<bool()>;
 
 // Starts program_path with the argument vector arguments (arguments[0] is
 // the name the program sees) in the current folder, never through a shell,
-// and waits for its end, calling keep_waiting between polls.
+// and waits for its end, calling keep_waiting between polls. The program's
+// output is collected where it can never fill up and hold the program; when
+// no place for it can be made, the program writes where ours writes.
 RunStatus RunAndWait(const std::string& program_path, const std::vector<std::string>& arguments,
                      const KeepWaiting& keep_waiting);
 

@@ -3,9 +3,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 
 #include "process.h"
 
@@ -35,6 +38,76 @@ int ExitCodeOf(int status) {
     return -1;
 }
 
+RunStatus Status(RunResult result, int exit_code, std::string reason) {
+    RunStatus status;
+    status.result = result;
+    status.exit_code = exit_code;
+    status.reason = std::move(reason);
+    return status;
+}
+
+// The file a tool's standard output and error go to. A file, unlike a pipe
+// read between polls, never fills up and holds the tool however much it
+// writes. Its name is removed as soon as it is open, so nothing is left in
+// the temporary folder even when we are killed; invalid (-1) when it could
+// not be made.
+class OutputFile {
+  public:
+    OutputFile() {
+        std::error_code error;
+        const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+        if (error) return;
+        std::string pattern = (folder / "kora-tool-XXXXXX").string();
+        // Close-on-exec: only the copies made for the tool's streams reach it.
+        descriptor_ = mkostemp(pattern.data(), O_CLOEXEC);
+        if (descriptor_ >= 0) unlink(pattern.c_str());
+    }
+    ~OutputFile() {
+        if (descriptor_ >= 0) close(descriptor_);
+    }
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    int Descriptor() const { return descriptor_; }
+
+    // Everything written so far; the tool's writes moved the shared offset,
+    // so the reads say where they start.
+    std::string Contents() const {
+        std::string contents;
+        if (descriptor_ < 0) return contents;
+        char buffer[16384];
+        off_t at = 0;
+        for (;;) {
+            const ssize_t count = pread(descriptor_, buffer, sizeof buffer, at);
+            if (count < 0 && errno == EINTR) continue;
+            if (count <= 0) return contents;
+            contents.append(buffer, static_cast<size_t>(count));
+            at += count;
+        }
+    }
+
+  private:
+    int descriptor_ = -1;
+};
+
+RunStatus WaitForEnd(pid_t pid, const KeepWaiting& keep_waiting) {
+    for (;;) {
+        int status = 0;
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended == pid) return Status(RunResult::kFinished, ExitCodeOf(status), "");
+        if (ended < 0 && errno != EINTR) {
+            return Status(RunResult::kFinished, -1, std::strerror(errno));
+        }
+        if (!keep_waiting()) {
+            kill(pid, SIGKILL);
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            return Status(RunResult::kStopped, ExitCodeOf(status), "");
+        }
+        PauseBetweenPolls();
+    }
+}
+
 }  // namespace
 
 RunStatus RunAndWait(const std::string& program_path, const std::vector<std::string>& arguments,
@@ -56,25 +129,24 @@ RunStatus RunAndWait(const std::string& program_path, const std::vector<std::str
     posix_spawnattr_setsigmask(&attributes, &no_mask);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
+    const OutputFile output;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (output.Descriptor() >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, output.Descriptor(), STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, output.Descriptor(), STDERR_FILENO);
+    }
+
     pid_t pid = 0;
     const int spawned =
-        posix_spawn(&pid, program_path.c_str(), nullptr, &attributes, argv.data(), environ);
+        posix_spawn(&pid, program_path.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    if (spawned != 0) return {RunResult::kCouldNotStart, -1, std::strerror(spawned)};
+    if (spawned != 0) return Status(RunResult::kCouldNotStart, -1, std::strerror(spawned));
 
-    for (;;) {
-        int status = 0;
-        const pid_t ended = waitpid(pid, &status, WNOHANG);
-        if (ended == pid) return {RunResult::kFinished, ExitCodeOf(status), ""};
-        if (ended < 0 && errno != EINTR) return {RunResult::kFinished, -1, std::strerror(errno)};
-        if (!keep_waiting()) {
-            kill(pid, SIGKILL);
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-            return {RunResult::kStopped, ExitCodeOf(status), ""};
-        }
-        PauseBetweenPolls();
-    }
+    RunStatus status = WaitForEnd(pid, keep_waiting);
+    status.output = output.Contents();
+    return status;
 }
 
 bool OpenWithShell(const std::string& path) {

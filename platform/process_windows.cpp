@@ -39,6 +39,37 @@ std::wstring Wide(const std::string& utf8) {
     return NativePath(utf8).wstring();
 }
 
+// The file a tool's standard output and error go to. A file, unlike a pipe,
+// never fills up and holds the tool however much it writes. The system
+// deletes it when the last handle closes, ours or the tool's; the handle is
+// inheritable so that the tool can be given it.
+HANDLE CreateOutputFile() {
+    wchar_t folder[MAX_PATH + 1];
+    wchar_t path[MAX_PATH + 1];
+    if (GetTempPathW(MAX_PATH + 1, folder) == 0) return INVALID_HANDLE_VALUE;
+    if (GetTempFileNameW(folder, L"kor", 0, path) == 0) return INVALID_HANDLE_VALUE;
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const HANDLE file = CreateFileW(
+        path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) DeleteFileW(path);
+    return file;
+}
+
+// Everything written to the file; the tool's writes moved the shared file
+// pointer, so the reading starts from the beginning.
+std::string ReadOutputFile(HANDLE file) {
+    std::string contents;
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) return contents;
+    char buffer[16384];
+    DWORD count = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &count, nullptr) && count > 0) {
+        contents.append(buffer, count);
+    }
+    return contents;
+}
+
 }  // namespace
 
 RunStatus RunAndWait(const std::string& program_path, const std::vector<std::string>& arguments,
@@ -52,11 +83,25 @@ RunStatus RunAndWait(const std::string& program_path, const std::vector<std::str
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWMINNOACTIVE;
+    // Without a file for its output the tool writes where ours writes.
+    const HANDLE output = CreateOutputFile();
+    const BOOL capture = output != INVALID_HANDLE_VALUE;
+    if (capture) {
+        startup.dwFlags |= STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = output;
+        startup.hStdError = output;
+    }
     PROCESS_INFORMATION process{};
     const std::wstring program = Wide(program_path);
-    if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+    if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, capture, 0, nullptr,
                         nullptr, &startup, &process)) {
-        return {RunResult::kCouldNotStart, -1, std::system_category().message(GetLastError())};
+        RunStatus failed;
+        failed.result = RunResult::kCouldNotStart;
+        failed.exit_code = -1;
+        failed.reason = std::system_category().message(GetLastError());
+        if (capture) CloseHandle(output);
+        return failed;
     }
     CloseHandle(process.hThread);
     RunStatus status;
@@ -75,6 +120,10 @@ RunStatus RunAndWait(const std::string& program_path, const std::vector<std::str
     GetExitCodeProcess(process.hProcess, &exit_code);
     status.exit_code = static_cast<int>(exit_code);
     CloseHandle(process.hProcess);
+    if (capture) {
+        status.output = ReadOutputFile(output);
+        CloseHandle(output);
+    }
     return status;
 }
 

@@ -1,19 +1,22 @@
 // Stands in for pilrc, build-prc and xdg-open in tests, chosen by the name
 // it is started under. It records its argument vector into the file named by
 // KORA_FAKE_TOOL_LOG and writes the outputs the real tool would.
+// KORA_FAKE_TOOL_MODE holds modes separated by commas, each changing one
+// tool's behaviour.
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::string Mode() {
-    const char* mode = std::getenv("KORA_FAKE_TOOL_MODE");
-    return mode ? mode : "";
+bool InMode(const std::string& name) {
+    const char* modes = std::getenv("KORA_FAKE_TOOL_MODE");
+    return modes && ("," + std::string(modes) + ",").find("," + name + ",") != std::string::npos;
 }
 
 void Record(int argc, char** argv) {
@@ -29,10 +32,17 @@ bool Exists(const std::string& path) {
 }
 
 int Pilrc(int argc, char** argv) {
-    if (Mode() == "pilrc-hangs") {
+    if (InMode("pilrc-hangs")) {
         for (;;) pause();
     }
-    if (Mode() == "pilrc-fails") return 1;
+    if (InMode("pilrc-fails")) return 1;
+    if (InMode("pilrc-reports-an-error")) {
+        std::cerr << "story.txt.RCP:12: error: hill.bmp: the pixel data is truncated\n";
+        return 1;
+    }
+    if (InMode("pilrc-warns")) {
+        std::cerr << "story.txt.RCP:3: warning: icon.bmp: 24x24 is not a usual icon size\n";
+    }
     // The real tool reads the script it is named; a wrong name is fatal.
     if (argc != 5 || !Exists(argv[4])) return 1;
     std::ofstream("tSTR03e8.bin", std::ios::binary) << "string table";
@@ -41,7 +51,13 @@ int Pilrc(int argc, char** argv) {
 }
 
 int BuildPrc(int argc, char** argv) {
-    if (Mode() == "build-prc-writes-nothing") return 0;
+    if (InMode("build-prc-writes-nothing")) return 0;
+    if (InMode("build-prc-fails-in-shift-jis")) {
+        // 丘.bmp in Shift-JIS, on standard output and with CR LF, as a tool
+        // writing in the Windows code page would.
+        std::cout << "build-prc: error: \x8b\x75.bmp: cannot open\r\n";
+        return 1;
+    }
     int first = 1;
     if (argc > 2 && std::strcmp(argv[1], "-t") == 0) first = 3;
     if (argc < first + 3) return 1;
@@ -61,6 +77,6 @@ int main(int argc, char** argv) {
     const std::string name = std::string(argv[0]).substr(std::string(argv[0]).rfind('/') + 1);
     if (name == "pilrc") return Pilrc(argc, argv);
     if (name == "build-prc") return BuildPrc(argc, argv);
-    if (name == "xdg-open") return Mode() == "xdg-open-fails" ? 4 : 0;
+    if (name == "xdg-open") return InMode("xdg-open-fails") ? 4 : 0;
     return 2;
 }

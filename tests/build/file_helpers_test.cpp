@@ -2,7 +2,9 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "../support/temp_folder.h"
 #include "file_helpers.h"
@@ -196,6 +198,57 @@ TEST(Processes, ArgumentsArriveAsGivenWithoutAShell) {
         [] { return true; });
     EXPECT_EQ(status.result, RunResult::kFinished);
     EXPECT_EQ(ReadFile(folder.Path("out")), "a b|\"|$HOME;x|");
+}
+
+// Points the system's temporary folder elsewhere for one test.
+class TemporaryFolderGuard {
+  public:
+    explicit TemporaryFolderGuard(const std::string& folder) {
+        if (const char* saved = std::getenv("TMPDIR")) saved_ = saved;
+        setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~TemporaryFolderGuard() {
+        if (saved_)
+            setenv("TMPDIR", saved_->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+
+  private:
+    std::optional<std::string> saved_;
+};
+
+TEST(Processes, BothOutputStreamsAreCollectedWhateverTheirSizeAndNoFileIsLeft) {
+    struct Case {
+        const char* script;
+        int exit_code;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"printf 'out\\n'; printf 'err\\n' >&2; printf 'out again'; exit 3", 3,
+         "out\nerr\nout again"},
+        // Far more than a pipe holds: a tool whose output nobody read would
+        // stop here for good.
+        {"head -c 1048576 /dev/zero | tr '\\000' e >&2", 0, std::string(1048576, 'e')},
+    };
+    for (const Case& c : cases) {
+        TempFolder temporary;
+        TemporaryFolderGuard guard(temporary.Path());
+        const RunStatus status = RunAndWait("/bin/sh", {"sh", "-c", c.script}, [] { return true; });
+        EXPECT_EQ(status.result, RunResult::kFinished) << c.script;
+        EXPECT_EQ(status.exit_code, c.exit_code) << c.script;
+        EXPECT_TRUE(status.output == c.output) << c.script << ": " << status.output.size();
+        EXPECT_TRUE(FolderContents(temporary.Path()).empty()) << c.script;
+    }
+}
+
+TEST(Processes, WithoutATemporaryFolderTheProgramStillRuns) {
+    TempFolder folder;
+    TemporaryFolderGuard guard(folder.Path("missing"));
+    const RunStatus status = RunAndWait("/bin/sh", {"sh", "-c", "exit 3"}, [] { return true; });
+    EXPECT_EQ(status.result, RunResult::kFinished);
+    EXPECT_EQ(status.exit_code, 3);
+    EXPECT_EQ(status.output, "");
 }
 
 TEST(Processes, StopEndsTheProgram) {

@@ -111,6 +111,42 @@ TEST_F(ToolRunTest, FailedPilrcIsABuildFailureAndBuildPrcDoesNotRun) {
     EXPECT_FALSE(state_.Settings.IsBusy);
 }
 
+TEST_F(ToolRunTest, ToolOutputReachesTheLogAndAFailedToolShowsIt) {
+    const std::string window = "translation window: " + novel_ + "story.txt";
+    const std::string hidden = "translation window hidden";
+    const std::string failed = std::string("message: ") + kBuildFailedMessage;
+    const std::string warning =
+        "story.txt.RCP:3: warning: icon.bmp: 24x24 is not a usual icon size";
+    struct Case {
+        const char* modes;
+        CompileOutcome outcome;
+        std::vector<std::string> log;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"pilrc-reports-an-error",
+         CompileOutcome::kBuildFailed,
+         {"story.txt.RCP:12: error: hill.bmp: the pixel data is truncated"},
+         {window, hidden, window, failed}},
+        {"pilrc-warns,build-prc-fails-in-shift-jis",
+         CompileOutcome::kBuildFailed,
+         {warning, "build-prc: error: 丘.bmp: cannot open"},
+         {window, hidden, window, failed}},
+        {"pilrc-warns", CompileOutcome::kBuilt, {warning}, {window, hidden, kCompleted, kInstall}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.modes);
+        std::filesystem::remove(novel_ + "story.prc");
+        ui_.events.clear();
+        setenv("KORA_FAKE_TOOL_MODE", c.modes, 1);
+
+        EXPECT_EQ(Compile(), c.outcome);
+
+        EXPECT_EQ(ui_.log, c.log);
+        EXPECT_EQ(ui_.events, c.events);
+    }
+}
+
 TEST_F(ToolRunTest, TranslationErrorRunsNoToolAndKeepsTheUsersFiles) {
     WriteFile(novel_ + "story.txt", *Utf8ToShiftJis(":始まり\r\n#JUMP どこにもない\r\n"));
     WriteFile(novel_ + "mine.bin", "the user's own");

@@ -133,6 +133,21 @@ TEST_F(BuildCommandTest, OutcomesAndTheirExitStatuses) {
          5,
          "prcファイルへのビルドに失敗しました\n"
          "画像ファイルが存在し正常か確認し、それでも解決しない場合は作者までお知らせください\n"},
+        {"pilrc reports an error",
+         [](BuildCommandTest&) { setenv("KORA_FAKE_TOOL_MODE", "pilrc-reports-an-error", 1); },
+         {},
+         5,
+         "story.txt.RCP:12: error: hill.bmp: the pixel data is truncated\n"
+         "prcファイルへのビルドに失敗しました\n"
+         "画像ファイルが存在し正常か確認し、それでも解決しない場合は作者までお知らせください\n"},
+        {"pilrc warns",
+         [](BuildCommandTest&) { setenv("KORA_FAKE_TOOL_MODE", "pilrc-warns", 1); },
+         {},
+         0,
+         "story.txt.RCP:3: warning: icon.bmp: 24x24 is not a usual icon size\n"
+         "コンパイルが完了いたしました。\n"
+         "作成されたPRCファイルをインストール予約しますか？\n"
+         "korac: answered no (--install)\n"},
     };
     for (const Case& c : cases) {
         for (const std::string& made : {program_, novel_, root_.Path("path"), log_}) {
