@@ -106,12 +106,6 @@ std::u32string Trim(std::u32string_view text) {
     return std::u32string(text.substr(first, last - first + 1));
 }
 
-std::u32string Decimal(int value) {
-    std::u32string text;
-    for (char c : std::to_string(value)) text.push_back(static_cast<char32_t>(c));
-    return text;
-}
-
 }  // namespace
 
 ItemRun Translator::TranslateCommand(std::u32string_view line_without_hash) {
@@ -189,7 +183,7 @@ ItemRun Translator::TranslateCommand(std::u32string_view line_without_hash) {
                 }
                 const int16_t index = RegisterPicture(file);
                 run.AppendItem(U"#LOADPICTURE");
-                run.AppendItem(Decimal(3000 + index));
+                run.AppendItem(DecimalText(3000 + index));
                 run.AppendItem(shown);
                 break;
             }
@@ -220,7 +214,7 @@ ItemRun Translator::TranslateCommand(std::u32string_view line_without_hash) {
                 const std::u32string last = or_default(arg(3));
                 const int16_t index = RegisterLayer(file);
                 run.AppendItem(found->second == Command::kLayer1 ? U"#LOADLAYERA" : U"#LOADLAYERB");
-                run.AppendItem(Decimal(3500 + index));
+                run.AppendItem(DecimalText(3500 + index));
                 run.AppendItem(Trim(arg(1)));
                 run.AppendItem(Trim(arg(2)));
                 run.AppendItem(last);

@@ -20,4 +20,11 @@ struct ItemRun {
     }
 };
 
+// Numbers in items are decimal, without blanks or plus sign.
+inline std::u32string DecimalText(int64_t value) {
+    std::u32string text;
+    for (char c : std::to_string(value)) text.push_back(static_cast<char32_t>(c));
+    return text;
+}
+
 }  // namespace kora

@@ -108,9 +108,7 @@ std::u32string Translator::ColourArgument(std::u32string_view text) {
     }
     const int64_t signed_value = digits <= 4 ? static_cast<int16_t>(static_cast<uint16_t>(value))
                                              : static_cast<int32_t>(value);
-    std::u32string result;
-    for (char c : std::to_string(signed_value)) result.push_back(static_cast<char32_t>(c));
-    return result;
+    return DecimalText(signed_value);
 }
 
 }  // namespace kora
