@@ -2,10 +2,9 @@
 // files, exit status and standard error out.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 
+#include "../support/temp_folder.h"
 #include "bmp_writer.h"
 #include "fake_script_host.h"
 #include "tool_runner.h"
@@ -17,14 +16,7 @@ namespace fs = std::filesystem;
 
 class ToolsCommandLine : public ::testing::Test {
   protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("kora-tools-cli-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "work");
-    }
-    void TearDown() override { fs::remove_all(root_); }
+    void SetUp() override { fs::create_directories(root_ / "work"); }
 
     void Put(const fs::path& relative, const std::string& bytes) {
         fs::create_directories((root_ / relative).parent_path());
@@ -46,7 +38,8 @@ class ToolsCommandLine : public ::testing::Test {
                                          " " + arguments);
     }
 
-    fs::path root_;
+    kora::testing::TempFolder temp_;
+    const fs::path root_ = fs::path(temp_.Path()).parent_path();
 };
 
 TEST_F(ToolsCommandLine, PilrcFindsPicturesFromTheCurrentFolderAndWritesToTheGivenOne) {

@@ -2,8 +2,7 @@
 // from the sample script: every resource with its type, ID and size.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
+#include "../support/temp_folder.h"
 #include "bmp_writer.h"
 #include "fake_script_host.h"
 #include "tool_runner.h"
@@ -30,9 +29,8 @@ pilrc::RgbImage Stripes(int width, int height) {
 }
 
 TEST(PalmPdb, ListsEveryResourceOfTheSampleDatabase) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("kora-palm-pdb-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
+    kora::testing::TempFolder temp;
+    const fs::path folder = temp.Path("work");
     fs::create_directories(folder);
     fs::copy_file(fs::path(KORA_TOOLS_FIXTURES) / "sample.rcp", folder / "sample.rcp");
     BmpFormat eight_bit;
@@ -51,7 +49,6 @@ TEST(PalmPdb, ListsEveryResourceOfTheSampleDatabase) {
     const size_t title_size = fs::file_size(folder / "Tbmp0bb8.bin");
 
     const ToolRun listed = RunIn(folder, "perl " + Quote(KORA_LIST_PRC_SCRIPT) + " sample.prc");
-    fs::remove_all(folder);
     if (listed.exit_status == kModuleMissing || listed.exit_status == kShellCommandNotFound) {
         GTEST_SKIP() << "Palm::PDB is not available: " << listed.errors;
     }

@@ -7,8 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
+#include "../support/temp_folder.h"
 #include "build_database.h"
 #include "fake_script_host.h"
 #include "palm_date.h"
@@ -127,15 +126,6 @@ TEST(DatabaseDate, WithoutSourceDateEpochTheLocalClockCounts) {
 
 class BuildDatabaseTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("kora-build-prc-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     std::string Put(const std::string& name, const std::string& bytes) {
         const fs::path path = folder_ / name;
         std::ofstream(path, std::ios::binary) << bytes;
@@ -157,7 +147,8 @@ class BuildDatabaseTest : public ::testing::Test {
         return static_cast<size_t>(std::distance(fs::directory_iterator(folder_), {}));
     }
 
-    fs::path folder_;
+    kora::testing::TempFolder temp_;
+    const fs::path folder_ = fs::path(temp_.Path()).parent_path();
     std::vector<std::string> warnings_;
 };
 

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "../support/temp_folder.h"
 #include "shift_jis.h"
 #include "translator.h"
 
@@ -31,18 +30,8 @@ inline std::string ToShiftJis(const std::string& utf8) {
 // A scratch folder with a scenario in it, translated on demand.
 class TranslationTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("kora-translator-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        source_ = (folder_ / "story.txt").string();
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
+        WriteFile(path.string(), bytes);
     }
     void WriteSource(const std::vector<std::string>& utf8_lines) {
         std::string bytes;
@@ -56,10 +45,7 @@ class TranslationTest : public ::testing::Test {
         settings_.IsBusy = true;
         translator_.TranslateScenario(source_, settings_);
         if (!std::filesystem::is_regular_file(source_ + ".RCP")) return "";
-        std::ifstream in(source_ + ".RCP", std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        script_bytes_ = bytes;
-        auto utf8 = ShiftJisToUtf8(bytes);
+        auto utf8 = ShiftJisToUtf8(ReadFile(source_ + ".RCP"));
         EXPECT_TRUE(utf8.has_value());
         return utf8.value_or("");
     }
@@ -76,9 +62,9 @@ class TranslationTest : public ::testing::Test {
         return lines;
     }
 
-    std::filesystem::path folder_;
-    std::string source_;
-    std::string script_bytes_;
+    TempFolder temp_;
+    const std::filesystem::path folder_ = std::filesystem::path(temp_.Path()).parent_path();
+    std::string source_ = (folder_ / "story.txt").string();
     CompileSettings settings_;
     RecordingHost host_;
     Translator translator_{host_};
