@@ -5,10 +5,6 @@
 # and the PRC, nothing else.
 set -euo pipefail
 korac="$1" example="$2" lister="$3" expected="$4"
-if ! perl -MPalm::PDB -e 1 2> /dev/null; then
-  echo "Palm::PDB is not installed; skipping"
-  exit 77
-fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cp -r "$example" "$work/story"
@@ -18,7 +14,9 @@ before="$(cd "$work/story" && ls -A | sort)"
   cat "$work/stderr"
   exit 1
 }
-perl "$lister" "$work/story/story.prc" > "$work/listing"
+status=0
+perl "$lister" "$work/story/story.prc" > "$work/listing" || status=$?
+[ "$status" -eq 0 ] || exit "$status"  # 77: Palm::PDB is missing, the test is skipped
 diff -u "$expected" "$work/listing"
 
 after="$(cd "$work/story" && ls -A | sort)"

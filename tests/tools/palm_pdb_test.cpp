@@ -48,7 +48,8 @@ TEST(PalmPdb, ListsEveryResourceOfTheSampleDatabase) {
     ASSERT_EQ(built.exit_status, 0) << built.errors;
     const size_t title_size = fs::file_size(folder / "Tbmp0bb8.bin");
 
-    const ToolRun listed = RunIn(folder, "perl " + Quote(KORA_LIST_PRC_SCRIPT) + " sample.prc");
+    const ToolRun listed =
+        RunIn(folder, "perl " + Quote(KORA_LIST_PRC_SCRIPT) + " --raw sample.prc");
     if (listed.exit_status == kModuleMissing || listed.exit_status == kShellCommandNotFound) {
         GTEST_SKIP() << "Palm::PDB is not available: " << listed.errors;
     }
