@@ -1,7 +1,7 @@
+#include "capture_settings.h"
 #include "compile.h"
 #include "compile_checks.h"
 #include "compile_messages.h"
-#include "escaping.h"
 #include "file_helpers.h"
 #include "process.h"
 
@@ -43,33 +43,12 @@ CompileOutcome Compiler::CompileProject() {
 }
 
 void Compiler::CaptureSettings() {
-    CompileSettings& settings = state_.Settings;
-    settings.IsVertical = fields_.Check(CheckField::Check3) != kUnchecked;
-    settings.FontFolder = settings.IsVertical ? "tategaki" : "yokogaki";
-
-    settings.IsDataDatabase = fields_.Check(CheckField::Check4) == kUnchecked;
-    if (settings.IsDataDatabase) fields_.SetText(TextField::Text3, "krTm");
-
+    // The project is saved with the creator a data database always gets.
+    if (fields_.Check(CheckField::Check4) == kUnchecked) fields_.SetText(TextField::Text3, "krTm");
     state_.CurrentProject = fields_.Text(TextField::Text1);
     project_.SaveProject(state_.CurrentProject);
-
-    settings.BitmapMode = fields_.Check(CheckField::Check5) + 3;
-    settings.UseLargeIcon = false;
-    if (fields_.Check(CheckField::Check1) == kChecked) {
-        settings.UseLargeIcon = true;
-        settings.LargeIconFile = fields_.Text(TextField::Text8);
-    }
-    settings.UseTitlePicture = false;
-    if (fields_.Check(CheckField::Check2) == kChecked) {
-        settings.UseTitlePicture = true;
-        settings.TitlePictureFile = fields_.Text(TextField::Text9);
-    }
-    settings.SmallIconFile = fields_.Text(TextField::Text10);
-    settings.AuthorName = EscapeBackslashBytes(std::string_view(fields_.Text(TextField::Text5)));
-    settings.CreationDate = EscapeBackslashBytes(std::string_view(fields_.Text(TextField::Text6)));
-    settings.ScenarioName = EscapeBackslashBytes(std::string_view(fields_.Text(TextField::Text4)));
-    settings.PalmName = fields_.Text(TextField::Text7);
-    settings.IsBusy = true;
+    CaptureCompileSettings(fields_, state_.Settings);
+    state_.Settings.IsBusy = true;
 }
 
 void Compiler::ShowFileFailure(const char* message, const std::string& path) {

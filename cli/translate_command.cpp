@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "escaping.h"
+#include "capture_settings.h"
 #include "translation_diagnostic.h"
 #include "translator.h"
 #include "usage.h"
@@ -87,20 +87,22 @@ int RunTranslateCommand(const std::vector<std::string>& arguments) {
     TranslateOptions options;
     if (!ParseOptions(arguments, options)) return kExitUsage;
 
-    // Captured as a compile captures the project fields.
+    // The options stand in for the project fields, captured as a compile
+    // captures them.
+    InMemoryProjectFields fields;
+    fields.SetText(TextField::Text4, options.scenario_name);
+    fields.SetText(TextField::Text5, options.author);
+    fields.SetText(TextField::Text6, options.date);
+    fields.SetText(TextField::Text7, options.palm_name);
+    fields.SetText(TextField::Text8, options.large_icon);
+    fields.SetText(TextField::Text9, options.title_picture);
+    fields.SetText(TextField::Text10, options.small_icon);
+    fields.SetCheck(CheckField::Check1, options.use_large_icon ? kChecked : kUnchecked);
+    fields.SetCheck(CheckField::Check2, options.use_title_picture ? kChecked : kUnchecked);
+    fields.SetCheck(CheckField::Check3, options.vertical ? kChecked : kUnchecked);
+    fields.SetCheck(CheckField::Check5, options.color16 ? kChecked : kUnchecked);
     CompileSettings settings;
-    settings.IsVertical = options.vertical;
-    settings.FontFolder = options.vertical ? "tategaki" : "yokogaki";
-    settings.BitmapMode = options.color16 ? 4 : 3;
-    settings.UseLargeIcon = options.use_large_icon;
-    if (settings.UseLargeIcon) settings.LargeIconFile = options.large_icon;
-    settings.UseTitlePicture = options.use_title_picture;
-    if (settings.UseTitlePicture) settings.TitlePictureFile = options.title_picture;
-    settings.SmallIconFile = options.small_icon;
-    settings.AuthorName = EscapeBackslashBytes(std::string_view(options.author));
-    settings.CreationDate = EscapeBackslashBytes(std::string_view(options.date));
-    settings.ScenarioName = EscapeBackslashBytes(std::string_view(options.scenario_name));
-    settings.PalmName = options.palm_name;
+    CaptureCompileSettings(fields, settings);
     settings.IsBusy = true;
 
     StderrLog log;

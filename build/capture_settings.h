@@ -1,0 +1,14 @@
+#pragma once
+
+#include "compile_settings.h"
+#include "project_fields.h"
+
+namespace kora {
+
+// Fills the compile settings from the project fields as a compile captures
+// them: the three texts escaped, the file names taken only when their flag is
+// set (otherwise the earlier value stays), the colour mode from Check5.
+// IsBusy is left alone.
+void CaptureCompileSettings(const ProjectFields& fields, CompileSettings& settings);
+
+}  // namespace kora
