@@ -184,13 +184,13 @@ int RunBuildCommand(const std::vector<std::string>& arguments) {
                   << (replaced->empty() ? "no source" : *replaced)
                   << ", which does not exist; using " << source << " beside the project file\n";
     }
-    if (options.standalone) fields.SetCheck(CheckField::Check4, kChecked);
+    if (options.standalone) fields.SetCheck(CheckField::Standalone, kChecked);
 
     InterruptHandler interrupt_handler;
     Compiler compiler(state, fields, project, ui, ProgramFolder());
     const CompileOutcome outcome = compiler.CompileProject();
     if (outcome == CompileOutcome::kTranslationFailed) {
-        std::cerr << TranslationDiagnostic(fields.Text(TextField::Text1),
+        std::cerr << TranslationDiagnostic(fields.Text(TextField::SourceFile),
                                            compiler.LastTranslation(), ui.log)
                   << "\n";
         for (const std::string& line : ui.log) std::cerr << line << "\n";

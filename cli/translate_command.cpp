@@ -90,17 +90,17 @@ int RunTranslateCommand(const std::vector<std::string>& arguments) {
     // The options stand in for the project fields, captured as a compile
     // captures them.
     InMemoryProjectFields fields;
-    fields.SetText(TextField::Text4, options.scenario_name);
-    fields.SetText(TextField::Text5, options.author);
-    fields.SetText(TextField::Text6, options.date);
-    fields.SetText(TextField::Text7, options.palm_name);
-    fields.SetText(TextField::Text8, options.large_icon);
-    fields.SetText(TextField::Text9, options.title_picture);
-    fields.SetText(TextField::Text10, options.small_icon);
-    fields.SetCheck(CheckField::Check1, options.use_large_icon ? kChecked : kUnchecked);
-    fields.SetCheck(CheckField::Check2, options.use_title_picture ? kChecked : kUnchecked);
-    fields.SetCheck(CheckField::Check3, options.vertical ? kChecked : kUnchecked);
-    fields.SetCheck(CheckField::Check5, options.color16 ? kChecked : kUnchecked);
+    fields.SetText(TextField::ScenarioName, options.scenario_name);
+    fields.SetText(TextField::Author, options.author);
+    fields.SetText(TextField::CreationDate, options.date);
+    fields.SetText(TextField::PalmName, options.palm_name);
+    fields.SetText(TextField::LargeIcon, options.large_icon);
+    fields.SetText(TextField::TitlePicture, options.title_picture);
+    fields.SetText(TextField::SmallIcon, options.small_icon);
+    fields.SetCheck(CheckField::UseLargeIcon, options.use_large_icon ? kChecked : kUnchecked);
+    fields.SetCheck(CheckField::UseTitlePicture, options.use_title_picture ? kChecked : kUnchecked);
+    fields.SetCheck(CheckField::Vertical, options.vertical ? kChecked : kUnchecked);
+    fields.SetCheck(CheckField::Color16, options.color16 ? kChecked : kUnchecked);
     CompileSettings settings;
     CaptureCompileSettings(fields, settings);
     settings.IsBusy = true;

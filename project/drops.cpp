@@ -54,13 +54,13 @@ void ProjectCommands::DropOnWindow(const std::vector<std::string>& paths) {
 
 void ProjectCommands::DropOnSourceField(const std::vector<std::string>& paths) {
     if (std::optional<std::string> path = SourcePathFromDrop(paths)) {
-        fields_.SetText(TextField::Text1, *path);
+        fields_.SetText(TextField::SourceFile, *path);
     }
 }
 
 void ProjectCommands::DropOnImageField(TextField field, const std::vector<std::string>& paths) {
     const std::string path = FirstOrEmpty(paths);
-    if (DirectoryPart(path) == DirectoryPart(fields_.Text(TextField::Text1))) {
+    if (DirectoryPart(path) == DirectoryPart(fields_.Text(TextField::SourceFile))) {
         fields_.SetText(field, FileNamePart(path));
     } else {
         ui_.ShowMessage(kNotInSourceFolderMessage);

@@ -24,7 +24,7 @@ class ProjectCommands {
     // LoadProject for a project file opened as a file: from the command
     // line, by a drop, as the last project. A project made on another machine
     // names its source where it lay there; when nothing is there, Filename,
-    // the source beside the project file, is the one meant and Text1 takes
+    // the source beside the project file, is the one meant and the source field takes
     // it. Returns what the project named when it was replaced.
     std::optional<std::string> OpenProject(const std::string& Filename);
     void NewProject();

@@ -33,17 +33,17 @@ void ProjectCommands::LoadProject(const std::string& Filename) {
 std::optional<std::string> ProjectCommands::OpenProject(const std::string& Filename) {
     LoadProject(Filename);
     if (!FileExists(Filename) || state_.CurrentProject != Filename) return std::nullopt;
-    std::string named = fields_.Text(TextField::Text1);
+    std::string named = fields_.Text(TextField::SourceFile);
     if (named == Filename || FileExists(named)) return std::nullopt;
-    fields_.SetText(TextField::Text1, Filename);
+    fields_.SetText(TextField::SourceFile, Filename);
     return named;
 }
 
 void ProjectCommands::NewProject() {
     state_.CurrentProject.clear();
     for (int field = 1; field <= 10; ++field) fields_.SetText(static_cast<TextField>(field), "");
-    fields_.SetCheck(CheckField::Check3, kUnchecked);
-    fields_.SetCheck(CheckField::Check5, kUnchecked);
+    fields_.SetCheck(CheckField::Vertical, kUnchecked);
+    fields_.SetCheck(CheckField::Color16, kUnchecked);
     SaveSettings();
 }
 
@@ -77,7 +77,7 @@ bool ProjectCommands::CloseSteps() {
         ui_.Beep();
         return false;
     }
-    const std::string source = fields_.Text(TextField::Text1);
+    const std::string source = fields_.Text(TextField::SourceFile);
     if (!source.empty() && FileExists(source)) {
         state_.CurrentProject = source;
         SaveProject(state_.CurrentProject);

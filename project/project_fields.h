@@ -5,9 +5,31 @@
 
 namespace kora {
 
-// The project fields of the main window under their designed names.
-enum class TextField { Text1 = 1, Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text9, Text10 };
-enum class CheckField { Check1 = 1, Check2, Check3, Check4, Check5 };
+// The fields a project is made of, in the order the project file stores the
+// texts. The main window shows each on one widget (ui/field_widgets.h).
+enum class TextField {
+    SourceFile = 1,  // full path of the scenario source
+    OutputFile,      // PRC file name, in the source folder
+    CreatorId,       // four characters
+    ScenarioName,
+    Author,
+    CreationDate,
+    PalmName,      // name on the handheld, at most kPalmNameLimit characters
+    LargeIcon,     // file name, in the source folder
+    TitlePicture,  // file name, in the source folder
+    SmallIcon,     // file name, in the source folder
+};
+enum class CheckField {
+    UseLargeIcon = 1,  // always checked
+    UseTitlePicture,   // always checked
+    Vertical,          // vertical writing mode
+    Standalone,        // an application rather than a data database
+    Color16,           // 16-bit colour extension
+};
+
+// The most characters the name on the handheld and the creator ID may hold.
+inline constexpr int kPalmNameLimit = 29;
+inline constexpr int kCreatorIdLimit = 4;
 
 // Check box states.
 inline constexpr int kUnchecked = 0;
@@ -28,7 +50,7 @@ class ProjectFields {
 
 class InMemoryProjectFields : public ProjectFields {
   public:
-    // Check1 and Check2 cannot be changed in the window, so they start checked.
+    // The two picture switches cannot be changed in the window, so they start checked.
     InMemoryProjectFields() { checks_[0] = checks_[1] = kChecked; }
     std::string Text(TextField field) const override { return texts_[Index(field)]; }
     void SetText(TextField field, const std::string& value) override {

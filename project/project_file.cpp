@@ -96,8 +96,8 @@ std::optional<std::string> EncodeProjectFile(const ProjectFields& fields) {
         bytes += *line;
         bytes += kLineEnd;
     }
-    bytes += StateLineText(fields.Check(CheckField::Check5)) + kLineEnd;
-    bytes += StateLineText(fields.Check(CheckField::Check3)) + kLineEnd;
+    bytes += StateLineText(fields.Check(CheckField::Color16)) + kLineEnd;
+    bytes += StateLineText(fields.Check(CheckField::Vertical)) + kLineEnd;
     return bytes;
 }
 
@@ -111,8 +111,8 @@ bool DecodeProjectFile(std::string_view bytes, ProjectFields& fields) {
         fields.SetText(static_cast<TextField>(field), *text);
     }
     constexpr std::array<std::pair<StateLine, CheckField>, 2> kStateLines = {{
-        {StateLine::kColour16, CheckField::Check5},
-        {StateLine::kVertical, CheckField::Check3},
+        {StateLine::kColour16, CheckField::Color16},
+        {StateLine::kVertical, CheckField::Vertical},
     }};
     for (const auto& [which, check] : kStateLines) {
         if (next >= lines.size()) return false;

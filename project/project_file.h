@@ -8,9 +8,9 @@
 
 namespace kora {
 
-// The project file: twelve Shift-JIS lines ended by CR LF, Text1 to Text10
-// exactly as they stand, then the states of Check5 and Check3, each as a
-// blank, the digits and a blank.
+// The project file: twelve Shift-JIS lines ended by CR LF, the ten texts in
+// TextField order exactly as they stand, then the states of Color16 and
+// Vertical, each as a blank, the digits and a blank.
 
 // The bytes of the file for the fields as they now stand; nullopt when a
 // field holds a character Shift-JIS cannot represent (no "?" is ever made).

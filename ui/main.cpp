@@ -4,7 +4,7 @@
 #include "program_state.h"
 #include "qt_settings_store.h"
 #include "session.h"
-#include "translation_window.h"
+#include "translation_window_host.h"
 #include "window_user_interface.h"
 
 int main(int argc, char** argv) {
@@ -13,14 +13,14 @@ int main(int argc, char** argv) {
 
     kora::ProgramState state;
     kora::EventLoopYield yield;
-    kora::TranslationWindow translation(state, yield);
+    kora::TranslationWindowHost translation(state, yield);
     kora::WindowUserInterface ui(translation, yield);
     kora::QtSettingsStore store;
     kora::Session session(state, store, ui, translation,
                           QCoreApplication::applicationDirPath().toStdString());
-    ui.SetParentWindow(&session.MainWindow());
+    ui.SetParentWindow(&session.Window());
     // The close steps have run; every window goes, and no handler after them.
-    session.MainWindow().SetProgramEnd([] { QCoreApplication::exit(0); });
+    session.Window().SetProgramEnd([] { QCoreApplication::exit(0); });
     session.Start(kora::ArgumentText(QCoreApplication::arguments()));
     return application.exec();
 }

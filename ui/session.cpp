@@ -1,24 +1,24 @@
 #include "session.h"
 
 #include "compile_messages.h"
-#include "translation_window.h"
+#include "translation_window_host.h"
 
 namespace kora {
 
 Session::Session(ProgramState& state, SettingsStore& store, UserInterface& ui,
-                 TranslationWindow& translation, std::string program_folder)
+                 TranslationWindowHost& translation, std::string program_folder)
     : ui_(ui),
       translation_(translation),
-      form2_(state, ui),
-      commands_(state, form2_, store, ui),
-      compiler_(state, form2_, commands_, ui, std::move(program_folder)) {
-    form2_.Attach(commands_, compiler_);
+      main_window_(state, ui),
+      commands_(state, main_window_, store, ui),
+      compiler_(state, main_window_, commands_, ui, std::move(program_folder)) {
+    main_window_.Attach(commands_, compiler_);
     translation_.SetCloseWhileBusy([this] { return CloseTranslationWindowWhileBusy(); });
 }
 
 void Session::Start(const std::string& argument_text) {
-    form2_.Form_Load();
-    form2_.show();
+    main_window_.Form_Load();
+    main_window_.show();
     commands_.StartUpArgument(argument_text);
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "compile.h"
-#include "form2.h"
+#include "main_window.h"
 #include "program_state.h"
 #include "project.h"
 #include "settings_store.h"
@@ -12,19 +12,19 @@
 
 namespace kora {
 
-class TranslationWindow;
+class TranslationWindowHost;
 
 // One run of the program: the main window and the core it forwards to.
 class Session {
   public:
     Session(ProgramState& state, SettingsStore& store, UserInterface& ui,
-            TranslationWindow& translation, std::string program_folder);
+            TranslationWindowHost& translation, std::string program_folder);
 
     // The start-up: the main window's load, the window shown, then the
     // argument text handed to the project commands.
     void Start(const std::string& argument_text);
 
-    Form2& MainWindow() { return form2_; }
+    MainWindow& Window() { return main_window_; }
     ProjectCommands& Commands() { return commands_; }
     Compiler& CompileCommand() { return compiler_; }
 
@@ -32,8 +32,8 @@ class Session {
     bool CloseTranslationWindowWhileBusy();
 
     UserInterface& ui_;
-    TranslationWindow& translation_;
-    Form2 form2_;
+    TranslationWindowHost& translation_;
+    MainWindow main_window_;
     ProjectCommands commands_;
     Compiler compiler_;
 };

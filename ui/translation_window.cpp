@@ -1,54 +1,58 @@
 #include "translation_window.h"
 
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
-#include "apply_font.h"
-#include "event_loop_yield.h"
-#include "form1.h"
+#include "dropped_files.h"
+#include "project.h"
+#include "twips.h"
 
 namespace kora {
 
-TranslationWindow::TranslationWindow(const ProgramState& state, EventLoopYield& yield)
-    : state_(state), yield_(yield) {}
+TranslationWindow::TranslationWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName("Form1");
+    setWindowTitle("Scenario Transrator");
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(TwipsToPixels(7935), TwipsToPixels(4695));
 
-TranslationWindow::~TranslationWindow() = default;
+    Text1 = new QLineEdit("Text1", this);
+    Text1->setObjectName("Text1");
+    new DropForwarder(*Text1, [this](const DroppedPaths& paths) { SourceDropped(paths); });
 
-Form1& TranslationWindow::Form() {
-    if (!form_) {
-        form_ = std::make_unique<Form1>();
-        // The window takes the interface font once, when it is loaded; a
-        // later font change does not reach it.
-        ApplyFontToControls(*form_, state_.CurrentFont);
-        form_->SetCloseRequest([this] {
-            if (!state_.Settings.IsBusy || !close_while_busy_) return true;
-            return close_while_busy_();
-        });
+    Text2 = new QPlainTextEdit(this);
+    Text2->setObjectName("Text2");
+    Text2->setReadOnly(true);
+    Text2->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Text2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    // The compile starts the run directly; the button is never shown.
+    Command1 = new QPushButton("Go!", this);
+    Command1->setObjectName("Command1");
+    Command1->setVisible(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(Text1);
+    layout->addWidget(Text2, 1);
+}
+
+void TranslationWindow::SourceDropped(const std::vector<std::string>& paths) {
+    if (std::optional<std::string> path = SourcePathFromDrop(paths)) {
+        Text1->setText(QString::fromStdString(*path));
     }
-    return *form_;
 }
 
-void TranslationWindow::Show(const std::string& source_path) {
-    stop_requested_ = false;
-    Form1& form = Form();
-    form.Text1->setText(QString::fromStdString(source_path));
-    form.show();
-}
-
-void TranslationWindow::ClearLog() {
-    Form().Text2->clear();
-}
-
-void TranslationWindow::AppendLogLine(const std::string& utf8_line) {
-    Form().Text2->appendPlainText(QString::fromStdString(utf8_line));
-}
-
-void TranslationWindow::HideWindow() {
-    if (form_) form_->hide();
-}
-
-void TranslationWindow::Yield() {
-    yield_();
+void TranslationWindow::closeEvent(QCloseEvent* event) {
+    if (close_request_ && !close_request_()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
 }
 
 }  // namespace kora

@@ -1,50 +1,39 @@
 #pragma once
 
+#include <QWidget>
 #include <functional>
-#include <memory>
 #include <string>
+#include <vector>
 
-#include "program_state.h"
-#include "translator.h"
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
 
 namespace kora {
 
-class Form1;
-class EventLoopYield;
+// The translation window: the source path of the run and the run's log.
+class TranslationWindow : public QWidget {
+    Q_OBJECT
 
-// Owns the translation window, which is loaded the first time a compile uses
-// it and then lives until the program ends, and serves as the run's host.
-class TranslationWindow : public TranslatorHost {
   public:
-    TranslationWindow(const ProgramState& state, EventLoopYield& yield);
-    ~TranslationWindow() override;
+    explicit TranslationWindow(QWidget* parent = nullptr);
 
-    bool IsLoaded() const { return form_ != nullptr; }
-    Form1& Form();  // loads the window on first use
-    void Show(const std::string& source_path);
-
-    // Asked when the user closes the window while a compile runs; returns
-    // false to keep the window open. It may ask for the running tool to stop.
-    void SetCloseWhileBusy(std::function<bool()> handler) {
-        close_while_busy_ = std::move(handler);
+    // Asked when the user closes the window; false keeps it open.
+    void SetCloseRequest(std::function<bool()> close_request) {
+        close_request_ = std::move(close_request);
     }
 
-    // A stop asked for by the user holds until the next compile shows the
-    // window again; the core polls it between the polls of a running tool.
-    void RequestStop() { stop_requested_ = true; }
-    bool StopRequested() const { return stop_requested_; }
+    void SourceDropped(const std::vector<std::string>& paths);
 
-    void ClearLog() override;
-    void AppendLogLine(const std::string& utf8_line) override;
-    void HideWindow() override;
-    void Yield() override;
+    QLineEdit* Text1;
+    QPlainTextEdit* Text2;
+    QPushButton* Command1;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
 
   private:
-    const ProgramState& state_;
-    EventLoopYield& yield_;
-    std::function<bool()> close_while_busy_;
-    std::unique_ptr<Form1> form_;
-    bool stop_requested_ = false;
+    std::function<bool()> close_request_;
 };
 
 }  // namespace kora

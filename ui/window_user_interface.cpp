@@ -4,7 +4,7 @@
 #include <QMessageBox>
 
 #include "event_loop_yield.h"
-#include "translation_window.h"
+#include "translation_window_host.h"
 
 namespace kora {
 

@@ -10,13 +10,13 @@ class QMessageBox;
 namespace kora {
 
 class EventLoopYield;
-class TranslationWindow;
+class TranslationWindowHost;
 
 // Shows the core's messages and questions as message boxes over the main
 // window. A box sets no caption of its own: it carries the program's title.
 class WindowUserInterface : public UserInterface {
   public:
-    WindowUserInterface(TranslationWindow& translation, EventLoopYield& yield)
+    WindowUserInterface(TranslationWindowHost& translation, EventLoopYield& yield)
         : translation_(translation), yield_(yield) {}
 
     void SetParentWindow(QWidget* parent) { parent_ = parent; }
@@ -30,7 +30,7 @@ class WindowUserInterface : public UserInterface {
     TranslatorHost& TranslationLog() override;
 
   private:
-    TranslationWindow& translation_;
+    TranslationWindowHost& translation_;
     EventLoopYield& yield_;
     QWidget* parent_ = nullptr;
 };

@@ -87,17 +87,17 @@ QByteArray GenerateScenario(int scenes) {
 
 void Fill(kora::ProjectFields& fields, const QString& source) {
     using kora::TextField;
-    fields.SetText(TextField::Text1, source.toStdString());
-    fields.SetText(TextField::Text2, "story.prc");
-    fields.SetText(TextField::Text3, "ABCD");
-    fields.SetText(TextField::Text4, "吾輩は猫である");
-    fields.SetText(TextField::Text5, "ソラ工房");
-    fields.SetText(TextField::Text6, "2026/12/12");
-    fields.SetText(TextField::Text7, "吾輩は猫である");
-    fields.SetText(TextField::Text8, "icon.bmp");
-    fields.SetText(TextField::Text9, "title.bmp");
-    fields.SetText(TextField::Text10, "icon_small.bmp");
-    fields.SetCheck(kora::CheckField::Check4, kora::kChecked);
+    fields.SetText(TextField::SourceFile, source.toStdString());
+    fields.SetText(TextField::OutputFile, "story.prc");
+    fields.SetText(TextField::CreatorId, "ABCD");
+    fields.SetText(TextField::ScenarioName, "吾輩は猫である");
+    fields.SetText(TextField::Author, "ソラ工房");
+    fields.SetText(TextField::CreationDate, "2026/12/12");
+    fields.SetText(TextField::PalmName, "吾輩は猫である");
+    fields.SetText(TextField::LargeIcon, "icon.bmp");
+    fields.SetText(TextField::TitlePicture, "title.bmp");
+    fields.SetText(TextField::SmallIcon, "icon_small.bmp");
+    fields.SetCheck(kora::CheckField::Standalone, kora::kChecked);
 }
 
 // A fresh source folder for one compile.

@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto field = static_cast<kora::TextField>(i);
         if (again.Text(field) != fields.Text(field)) std::abort();
     }
-    if (again.Check(kora::CheckField::Check3) != fields.Check(kora::CheckField::Check3)) {
+    if (again.Check(kora::CheckField::Vertical) != fields.Check(kora::CheckField::Vertical)) {
         std::abort();
     }
     return 0;

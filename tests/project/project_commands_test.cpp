@@ -4,7 +4,7 @@
 
 #include <csignal>
 
-#include "../build/scripted_user_interface.h"
+#include "../support/scripted_user_interface.h"
 #include "../support/temp_folder.h"
 #include "project.h"
 #include "project_file.h"
@@ -24,10 +24,10 @@ class ProjectCommandsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         WriteFile(source_, "scenario");
-        fields_.SetText(TextField::Text1, source_);
-        fields_.SetText(TextField::Text4, "シナリオ");
-        fields_.SetCheck(CheckField::Check3, kChecked);
-        fields_.SetCheck(CheckField::Check4, kChecked);
+        fields_.SetText(TextField::SourceFile, source_);
+        fields_.SetText(TextField::ScenarioName, "シナリオ");
+        fields_.SetCheck(CheckField::Vertical, kChecked);
+        fields_.SetCheck(CheckField::Standalone, kChecked);
     }
     std::string Stored(const char* key) {
         return store_.Read(kSettingsApplication, kSettingsSection, key, "<missing>");
@@ -48,11 +48,11 @@ TEST_F(ProjectCommandsTest, SaveThenLoadGivesTheFieldsBack) {
     const InMemoryProjectFields saved = fields_;
 
     fields_ = InMemoryProjectFields();
-    fields_.SetCheck(CheckField::Check4, kChecked);
+    fields_.SetCheck(CheckField::Standalone, kChecked);
     commands_.LoadProject(source_);
 
     EXPECT_EQ(*EncodeProjectFile(fields_), *EncodeProjectFile(saved));
-    EXPECT_EQ(fields_.Check(CheckField::Check4), kChecked);  // not stored, kept
+    EXPECT_EQ(fields_.Check(CheckField::Standalone), kChecked);  // not stored, kept
     EXPECT_TRUE(ui_.events.empty());
 }
 
@@ -66,7 +66,7 @@ TEST_F(ProjectCommandsTest, SaveForAMissingSourceDoesNothing) {
 
 TEST_F(ProjectCommandsTest, FieldShiftJisCannotHoldFailsTheSaveAndKeepsTheOldFile) {
     WriteFile(source_ + ".krv", "old project");
-    fields_.SetText(TextField::Text5, "作者😀");
+    fields_.SetText(TextField::Author, "作者😀");
 
     commands_.SaveProject(source_);
 
@@ -106,17 +106,17 @@ TEST_F(ProjectCommandsTest, FailedLoadShowsTheErrorAndClearsTheProject) {
             WriteFile(source_ + ".krv", bytes);
         ui_.events.clear();
         state_.CurrentProject = "earlier";
-        fields_.SetText(TextField::Text2, "out.prc");
-        fields_.SetCheck(CheckField::Check5, kChecked);
+        fields_.SetText(TextField::OutputFile, "out.prc");
+        fields_.SetCheck(CheckField::Color16, kChecked);
 
         commands_.LoadProject(source_);
 
         EXPECT_THAT(ui_.events, ElementsAre(kReadFailed));
         EXPECT_EQ(state_.CurrentProject, "");
-        EXPECT_EQ(fields_.Text(TextField::Text1), "");
-        EXPECT_EQ(fields_.Text(TextField::Text2), "");
-        EXPECT_EQ(fields_.Check(CheckField::Check5), kUnchecked);
-        EXPECT_EQ(fields_.Check(CheckField::Check4), kChecked);
+        EXPECT_EQ(fields_.Text(TextField::SourceFile), "");
+        EXPECT_EQ(fields_.Text(TextField::OutputFile), "");
+        EXPECT_EQ(fields_.Check(CheckField::Color16), kUnchecked);
+        EXPECT_EQ(fields_.Check(CheckField::Standalone), kChecked);
         EXPECT_EQ(Stored(kCurrentProjectKey), "");
     }
 }
@@ -135,29 +135,29 @@ TEST_F(ProjectCommandsTest, OpenedProjectTakesTheSourceBesideItWhenItsOwnIsMissi
         {other, false},  // a source that exists is the project's choice
     };
     for (const Case& c : cases) {
-        fields_.SetText(TextField::Text1, c.named);
+        fields_.SetText(TextField::SourceFile, c.named);
         WriteFile(source_ + ".krv", *EncodeProjectFile(fields_));
-        fields_.SetText(TextField::Text1, "before");
+        fields_.SetText(TextField::SourceFile, "before");
         state_.CurrentProject.clear();
 
         const std::optional<std::string> replaced = commands_.OpenProject(source_);
 
         EXPECT_EQ(replaced, c.replaced ? std::optional<std::string>(c.named) : std::nullopt)
             << c.named;
-        EXPECT_EQ(fields_.Text(TextField::Text1), c.replaced ? source_ : c.named) << c.named;
-        EXPECT_EQ(fields_.Text(TextField::Text4), "シナリオ");
+        EXPECT_EQ(fields_.Text(TextField::SourceFile), c.replaced ? source_ : c.named) << c.named;
+        EXPECT_EQ(fields_.Text(TextField::ScenarioName), "シナリオ");
         EXPECT_EQ(state_.CurrentProject, source_);
     }
     EXPECT_TRUE(ui_.events.empty());
 
     WriteFile(source_ + ".krv", "not a project");
     EXPECT_EQ(commands_.OpenProject(source_), std::nullopt);
-    EXPECT_EQ(fields_.Text(TextField::Text1), "");  // the failed load's new project
+    EXPECT_EQ(fields_.Text(TextField::SourceFile), "");  // the failed load's new project
     EXPECT_THAT(ui_.events, ElementsAre(kReadFailed));
 }
 
 TEST_F(ProjectCommandsTest, StartUpArgumentRelativeToTheCurrentFolderOpensTheFullPath) {
-    fields_.SetText(TextField::Text1, "/home/author/novel/story.txt");
+    fields_.SetText(TextField::SourceFile, "/home/author/novel/story.txt");
     WriteFile(source_ + ".krv", *EncodeProjectFile(fields_));
     fields_ = InMemoryProjectFields();
     CurrentFolderGuard guard;
@@ -166,8 +166,8 @@ TEST_F(ProjectCommandsTest, StartUpArgumentRelativeToTheCurrentFolderOpensTheFul
     commands_.StartUpArgument("story.txt.krv");
 
     EXPECT_EQ(state_.CurrentProject, source_);
-    EXPECT_EQ(fields_.Text(TextField::Text1), source_);
-    EXPECT_EQ(fields_.Text(TextField::Text4), "シナリオ");
+    EXPECT_EQ(fields_.Text(TextField::SourceFile), source_);
+    EXPECT_EQ(fields_.Text(TextField::ScenarioName), "シナリオ");
     EXPECT_TRUE(ui_.events.empty());
 }
 
@@ -181,7 +181,7 @@ TEST_F(ProjectCommandsTest, SettingsDefaultsAndStartUpRestore) {
     fields_ = InMemoryProjectFields();
     commands_.SaveSettings();
     commands_.MainWindowLoad([] {});
-    EXPECT_EQ(fields_.Text(TextField::Text4), "シナリオ");
+    EXPECT_EQ(fields_.Text(TextField::ScenarioName), "シナリオ");
 
     std::filesystem::remove(source_);
     commands_.MainWindowLoad([] {});
@@ -216,31 +216,31 @@ TEST_F(ProjectCommandsTest, CloseIsRefusedDuringACompileAndSavesOtherwise) {
 
 TEST_F(ProjectCommandsTest, DropsAndStartUpArgument) {
     commands_.SaveProject(source_);
-    fields_.SetText(TextField::Text4, "changed");
+    fields_.SetText(TextField::ScenarioName, "changed");
 
     commands_.DropOnWindow({source_ + ".KRV"});
     commands_.DropOnWindow({});
     EXPECT_THAT(ui_.events, ElementsAre(kNotProject, kNotProject));
     commands_.DropOnWindow({source_ + ".krv", "/other.krv"});
-    EXPECT_EQ(fields_.Text(TextField::Text4), "シナリオ");
+    EXPECT_EQ(fields_.Text(TextField::ScenarioName), "シナリオ");
 
-    fields_.SetText(TextField::Text4, "changed");
+    fields_.SetText(TextField::ScenarioName, "changed");
     commands_.StartUpArgument("\"" + source_ + ".krv\"");
-    EXPECT_EQ(fields_.Text(TextField::Text4), "シナリオ");
+    EXPECT_EQ(fields_.Text(TextField::ScenarioName), "シナリオ");
     commands_.StartUpArgument("");
     commands_.StartUpArgument(source_);
     EXPECT_EQ(ui_.events.back(), kNotProject);
 
-    commands_.DropOnImageField(TextField::Text8, {folder_.Path("icon.bmp")});
-    EXPECT_EQ(fields_.Text(TextField::Text8), "icon.bmp");
-    commands_.DropOnImageField(TextField::Text9, {"/elsewhere/title.bmp"});
-    EXPECT_EQ(fields_.Text(TextField::Text9), "");
+    commands_.DropOnImageField(TextField::LargeIcon, {folder_.Path("icon.bmp")});
+    EXPECT_EQ(fields_.Text(TextField::LargeIcon), "icon.bmp");
+    commands_.DropOnImageField(TextField::TitlePicture, {"/elsewhere/title.bmp"});
+    EXPECT_EQ(fields_.Text(TextField::TitlePicture), "");
     EXPECT_EQ(ui_.events.back(), std::string("message: ") + kNotInSourceFolderMessage);
 
     commands_.DropOnSourceField({});
-    EXPECT_EQ(fields_.Text(TextField::Text1), source_);
+    EXPECT_EQ(fields_.Text(TextField::SourceFile), source_);
     commands_.DropOnSourceField({"/b/new.txt", "/c"});
-    EXPECT_EQ(fields_.Text(TextField::Text1), "/b/new.txt");
+    EXPECT_EQ(fields_.Text(TextField::SourceFile), "/b/new.txt");
 }
 
 TEST(SourcePathFromDropTest, TakesTheFirstDroppedFileAndNothingWithoutFiles) {

@@ -3,7 +3,7 @@
 
 #include <csignal>
 
-#include "../build/scripted_user_interface.h"
+#include "../support/scripted_user_interface.h"
 #include "../support/temp_folder.h"
 #include "project.h"
 #include "project_file.h"
@@ -63,8 +63,8 @@ InMemoryProjectFields SampleFields() {
                            "",
                            "icon_small.bmp"};
     for (int i = 0; i < 10; ++i) fields.SetText(static_cast<TextField>(i + 1), texts[i]);
-    fields.SetCheck(CheckField::Check5, kChecked);
-    fields.SetCheck(CheckField::Check3, kIndeterminate);
+    fields.SetCheck(CheckField::Color16, kChecked);
+    fields.SetCheck(CheckField::Vertical, kIndeterminate);
     return fields;
 }
 
@@ -80,8 +80,8 @@ TEST(ProjectFile, ExactBytesAndRoundTrip) {
     for (int i = 1; i <= 10; ++i) {
         EXPECT_EQ(loaded.Text(static_cast<TextField>(i)), fields.Text(static_cast<TextField>(i)));
     }
-    EXPECT_EQ(loaded.Check(CheckField::Check5), kChecked);
-    EXPECT_EQ(loaded.Check(CheckField::Check3), kIndeterminate);
+    EXPECT_EQ(loaded.Check(CheckField::Color16), kChecked);
+    EXPECT_EQ(loaded.Check(CheckField::Vertical), kIndeterminate);
     EXPECT_EQ(EncodeProjectFile(loaded), expected);
 }
 
@@ -109,7 +109,7 @@ TEST(ProjectFile, ShortAndBrokenFilesFail) {
 
 TEST(ProjectFile, CharacterShiftJisCannotHoldRefusesTheWholeFile) {
     InMemoryProjectFields fields = SampleFields();
-    fields.SetText(TextField::Text5, "作者😀");
+    fields.SetText(TextField::Author, "作者😀");
     EXPECT_EQ(EncodeProjectFile(fields), std::nullopt);
 }
 

@@ -11,8 +11,8 @@
 #include <cstdlib>
 
 #include "compile_messages.h"
-#include "form1.h"
 #include "shift_jis.h"
+#include "translation_window.h"
 #include "window_harness.h"
 
 using namespace kora;
@@ -50,7 +50,7 @@ class CompileScene {
     QString Novel(const char* name) const { return root_.filePath(QString("novel/") + name); }
     QString ToolLog() const { return root_.filePath("tools.log"); }
 
-    void Fill(Form2& window) const {
+    void Fill(MainWindow& window) const {
         window.Text1->setText(Novel("story.txt"));
         window.Text2->setText("story.prc");
         window.Text3->setText("ABCD");
@@ -102,7 +102,7 @@ void CompileWindowTest::compileShowsOutcome() {
     QTest::mouseClick(harness.Window().Command1, Qt::LeftButton);
 
     QCOMPARE(harness.ui.messages, std::vector<std::string>{message.toStdString()});
-    Form1& log = harness.translation.Form();
+    TranslationWindow& log = harness.translation.Form();
     QCOMPARE(log.Text1->text(), scene.Novel("story.txt"));
     QCOMPARE(log.isVisible(), logShown);
     QCOMPARE(!log.Text2->toPlainText().isEmpty(), logShown);

@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "form1.h"
-#include "form3.h"
+#include "font_dialog.h"
+#include "translation_window.h"
 #include "window_harness.h"
 
 using namespace kora;
@@ -60,7 +60,7 @@ class FontDialogTest : public QObject {
 void FontDialogTest::dialogHasDesignedControls() {
     WindowHarness harness;
     harness.session.Start("");
-    Form3& dialog = harness.Window().FontDialog();
+    FontDialog& dialog = harness.Window().FontChooser();
     QCOMPARE(dialog.windowTitle(), QString("Font Change"));
     QCOMPARE(dialog.size(), QSize(312, 263));
     QCOMPARE(dialog.Label1->text(), QString("Available fonts"));
@@ -84,13 +84,13 @@ void FontDialogTest::okWithoutClickStoresTheSampleFont() {
     UseFontCommand(harness, {}, "Command1");
     QCOMPARE(harness.state.CurrentFont, std::string(kDefaultFont));
     QCOMPARE(harness.Stored(kCurrentFontKey), std::string(kDefaultFont));
-    QVERIFY(harness.Window().FontDialog().isHidden());
+    QVERIFY(harness.Window().FontChooser().isHidden());
 }
 
 void FontDialogTest::cancelKeepsFontButSampleRemembersClick() {
     WindowHarness harness;
     harness.session.Start("");
-    Form3* dialog = &harness.Window().FontDialog();
+    FontDialog* dialog = &harness.Window().FontChooser();
     UseFontCommand(harness, {}, "Command2");  // loads the list
     const QString clicked = SomeOtherFamily(*dialog->List1);
     QVERIFY(!clicked.isEmpty());
@@ -98,7 +98,7 @@ void FontDialogTest::cancelKeepsFontButSampleRemembersClick() {
 
     UseFontCommand(harness, clicked, "Command2");
     QCOMPARE(harness.state.CurrentFont, std::string(kDefaultFont));
-    QCOMPARE(&harness.Window().FontDialog(), dialog);  // hidden, not destroyed
+    QCOMPARE(&harness.Window().FontChooser(), dialog);  // hidden, not destroyed
     QCOMPARE(dialog->Label2->font().family(), clicked);
 
     UseFontCommand(harness, {}, "Command1");
@@ -110,9 +110,9 @@ void FontDialogTest::cancelKeepsFontButSampleRemembersClick() {
 void FontDialogTest::mainWindowTakesNewFontAtOnce() {
     WindowHarness harness;
     harness.session.Start("");
-    harness.Window().FontDialog().show();  // loads the list
-    const QString chosen = SomeOtherFamily(*harness.Window().FontDialog().List1);
-    harness.Window().FontDialog().hide();
+    harness.Window().FontChooser().show();  // loads the list
+    const QString chosen = SomeOtherFamily(*harness.Window().FontChooser().List1);
+    harness.Window().FontChooser().hide();
     UseFontCommand(harness, chosen, "Command1");
     for (const char* name : {"Label1", "Text1", "Check3", "Check5", "Command1"}) {
         QCOMPARE(harness.Find<QWidget>(name)->font().family(), chosen);
@@ -125,7 +125,7 @@ void FontDialogTest::translationWindowTakesFontOnlyWhenFirstLoaded() {
     harness.store.Write(kSettingsApplication, kSettingsSection, kCurrentFontKey, "First Face");
     harness.session.Start("");
     QVERIFY(!harness.translation.IsLoaded());
-    Form1& form = harness.translation.Form();
+    TranslationWindow& form = harness.translation.Form();
     QCOMPARE(form.Text2->font().family(), QString("First Face"));
     UseFontCommand(harness, {}, "Command1");  // stores the designed face
     QCOMPARE(harness.Window().Text1->font().family(), QString::fromUtf8(kDefaultFont));
@@ -135,7 +135,7 @@ void FontDialogTest::translationWindowTakesFontOnlyWhenFirstLoaded() {
 void FontDialogTest::clickResetsSampleStyle() {
     WindowHarness harness;
     harness.session.Start("");
-    Form3& dialog = harness.Window().FontDialog();
+    FontDialog& dialog = harness.Window().FontChooser();
     dialog.show();
     QFont styled = dialog.Label2->font();
     styled.setBold(true);

@@ -103,7 +103,7 @@ void MainWindowTest::controlsCarryDesignedNamesAndCaptions() {
 
 void MainWindowTest::windowHasFixedDesignedSize() {
     WindowHarness harness;
-    Form2& window = harness.Window();
+    MainWindow& window = harness.Window();
     window.show();
     QCOMPARE(window.windowTitle(), QString::fromUtf8("koraコンパイラ"));
     QCOMPARE(window.centralWidget()->size(), QSize(330, 497));
@@ -128,8 +128,8 @@ void MainWindowTest::alwaysCheckedBoxesAreHiddenAndDisabled() {
         QVERIFY(!box->isEnabled());
         QVERIFY(box->isChecked());
     }
-    QCOMPARE(harness.Window().Check(CheckField::Check1), kChecked);
-    QCOMPARE(harness.Window().Check(CheckField::Check2), kChecked);
+    QCOMPARE(harness.Window().Check(CheckField::UseLargeIcon), kChecked);
+    QCOMPARE(harness.Window().Check(CheckField::UseTitlePicture), kChecked);
 }
 
 void MainWindowTest::check5IsAToggleButtonAcrossTheWidth() {
@@ -139,9 +139,9 @@ void MainWindowTest::check5IsAToggleButtonAcrossTheWidth() {
     QVERIFY(toggle != nullptr);
     QVERIFY(toggle->isCheckable());
     QVERIFY(toggle->width() > harness.Window().centralWidget()->width() * 9 / 10);
-    QCOMPARE(harness.Window().Check(CheckField::Check5), kUnchecked);
+    QCOMPARE(harness.Window().Check(CheckField::Color16), kUnchecked);
     QTest::mouseClick(toggle, Qt::LeftButton);
-    QCOMPARE(harness.Window().Check(CheckField::Check5), kChecked);
+    QCOMPARE(harness.Window().Check(CheckField::Color16), kChecked);
 }
 
 void MainWindowTest::typingStopsAtMaximumLength_data() {
@@ -164,25 +164,25 @@ void MainWindowTest::typingStopsAtMaximumLength() {
 void MainWindowTest::longerTextFromAProjectIsKeptWhole() {
     WindowHarness harness;
     const std::string long_name(35, 'N');
-    harness.Window().SetText(TextField::Text7, long_name);
-    QCOMPARE(harness.Window().Text(TextField::Text7), long_name);
+    harness.Window().SetText(TextField::PalmName, long_name);
+    QCOMPARE(harness.Window().Text(TextField::PalmName), long_name);
     // Typing may shorten it, never lengthen it.
     QTest::keyClick(harness.Window().Text7, Qt::Key_Backspace);
     QTest::keyClick(harness.Window().Text7, Qt::Key_A);
-    QCOMPARE(harness.Window().Text(TextField::Text7), std::string(34, 'N'));
+    QCOMPARE(harness.Window().Text(TextField::PalmName), std::string(34, 'N'));
 }
 
 void MainWindowTest::checkStatesMapToProjectValues_data() {
     QTest::addColumn<int>("field");
     QTest::addColumn<int>("state");
     QTest::addColumn<int>("readBack");
-    QTest::newRow("Check3 checked") << int(CheckField::Check3) << kChecked << kChecked;
+    QTest::newRow("Check3 checked") << int(CheckField::Vertical) << kChecked << kChecked;
     QTest::newRow("Check3 indeterminate")
-        << int(CheckField::Check3) << kIndeterminate << kIndeterminate;
-    QTest::newRow("Check3 unchecked") << int(CheckField::Check3) << kUnchecked << kUnchecked;
-    QTest::newRow("Check4 checked") << int(CheckField::Check4) << kChecked << kChecked;
-    QTest::newRow("Check5 checked") << int(CheckField::Check5) << kChecked << kChecked;
-    QTest::newRow("Check5 unchecked") << int(CheckField::Check5) << kUnchecked << kUnchecked;
+        << int(CheckField::Vertical) << kIndeterminate << kIndeterminate;
+    QTest::newRow("Check3 unchecked") << int(CheckField::Vertical) << kUnchecked << kUnchecked;
+    QTest::newRow("Check4 checked") << int(CheckField::Standalone) << kChecked << kChecked;
+    QTest::newRow("Check5 checked") << int(CheckField::Color16) << kChecked << kChecked;
+    QTest::newRow("Check5 unchecked") << int(CheckField::Color16) << kUnchecked << kUnchecked;
 }
 
 void MainWindowTest::checkStatesMapToProjectValues() {
@@ -190,8 +190,8 @@ void MainWindowTest::checkStatesMapToProjectValues() {
     QFETCH(int, state);
     QFETCH(int, readBack);
     WindowHarness harness;
-    harness.Window().SetCheck(CheckField::Check3, kChecked);
-    harness.Window().SetCheck(CheckField::Check5, kChecked);
+    harness.Window().SetCheck(CheckField::Vertical, kChecked);
+    harness.Window().SetCheck(CheckField::Color16, kChecked);
     harness.Window().SetCheck(CheckField(field), state);
     QCOMPARE(harness.Window().Check(CheckField(field)), readBack);
 }
@@ -273,8 +273,8 @@ void MainWindowTest::startUpArgumentLoadsQuotedProject() {
     QCOMPARE(harness.ui.messages, std::vector<std::string>{});
     QCOMPARE(harness.Window().Text1->text(), source);
     QCOMPARE(harness.Window().Text3->text(), QString("ABCD"));
-    QCOMPARE(harness.Window().Check(CheckField::Check5), kChecked);
-    QCOMPARE(harness.Window().Check(CheckField::Check3), kIndeterminate);
+    QCOMPARE(harness.Window().Check(CheckField::Color16), kChecked);
+    QCOMPARE(harness.Window().Check(CheckField::Vertical), kIndeterminate);
 }
 
 void MainWindowTest::ctrlSSavesProjectWithoutMenu() {
@@ -283,7 +283,7 @@ void MainWindowTest::ctrlSSavesProjectWithoutMenu() {
     WriteFile(source, "x\r\n");
     WindowHarness harness;
     harness.session.Start("");
-    Form2& window = harness.Window();
+    MainWindow& window = harness.Window();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     window.Text1->setText(source);
     window.Text4->setText(QString::fromUtf8("物語"));

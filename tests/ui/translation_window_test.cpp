@@ -6,7 +6,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "form1.h"
+#include "translation_window.h"
 #include "window_harness.h"
 
 using namespace kora;
@@ -27,7 +27,7 @@ class TranslationWindowTest : public QObject {
 
 void TranslationWindowTest::windowHasDesignedControls() {
     WindowHarness harness;
-    Form1& form = harness.translation.Form();
+    TranslationWindow& form = harness.translation.Form();
     form.show();
     QCOMPARE(form.objectName(), QString("Form1"));
     QCOMPARE(form.windowTitle(), QString("Scenario Transrator"));
@@ -56,7 +56,7 @@ void TranslationWindowTest::dropOnSourceBox() {
     QFETCH(QStringList, dropped);
     QFETCH(QString, expected);
     WindowHarness harness;
-    Form1& form = harness.translation.Form();
+    TranslationWindow& form = harness.translation.Form();
     DropFiles(*form.Text1, dropped);
     QCOMPARE(form.Text1->text(), expected);
 }
@@ -64,7 +64,7 @@ void TranslationWindowTest::dropOnSourceBox() {
 void TranslationWindowTest::showCarriesSourcePathAndLogCollectsLines() {
     WindowHarness harness;
     harness.ui.ShowTranslationWindow("/novel/story.txt");
-    Form1& form = harness.translation.Form();
+    TranslationWindow& form = harness.translation.Form();
     QVERIFY(form.isVisible());
     QCOMPARE(form.Text1->text(), QString("/novel/story.txt"));
     TranslatorHost& log = harness.ui.TranslationLog();

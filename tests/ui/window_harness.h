@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "event_loop_yield.h"
-#include "form2.h"
+#include "main_window.h"
 #include "program_state.h"
 #include "session.h"
 #include "settings_store.h"
-#include "translation_window.h"
+#include "translation_window_host.h"
 #include "user_interface.h"
 
 namespace kora::test {
@@ -25,7 +25,8 @@ namespace kora::test {
 // translation window is the real one.
 class ScriptedUserInterface : public UserInterface {
   public:
-    explicit ScriptedUserInterface(TranslationWindow& translation) : translation_(translation) {}
+    explicit ScriptedUserInterface(TranslationWindowHost& translation)
+        : translation_(translation) {}
 
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     bool AskYesNo(const std::string& text) override {
@@ -55,7 +56,7 @@ class ScriptedUserInterface : public UserInterface {
     int beeps = 0;
 
   private:
-    TranslationWindow& translation_;
+    TranslationWindowHost& translation_;
 };
 
 // The program as main() puts it together, with an in-memory store and the
@@ -63,14 +64,14 @@ class ScriptedUserInterface : public UserInterface {
 struct WindowHarness {
     explicit WindowHarness(std::string program_folder = KORA_PROGRAM_DIR)
         : session(state, store, ui, translation, std::move(program_folder)) {
-        session.MainWindow().SetProgramEnd([this] { program_ended = true; });
+        session.Window().SetProgramEnd([this] { program_ended = true; });
         session.CompileCommand().SetShellOpener([this](const std::string& path) {
             opened.push_back(path);
             return true;
         });
     }
 
-    Form2& Window() { return session.MainWindow(); }
+    MainWindow& Window() { return session.Window(); }
     template <typename Widget>
     Widget* Find(const char* name) {
         return Window().findChild<Widget*>(QString::fromLatin1(name));
@@ -81,7 +82,7 @@ struct WindowHarness {
 
     ProgramState state;
     EventLoopYield yield;
-    TranslationWindow translation{state, yield};
+    TranslationWindowHost translation{state, yield};
     ScriptedUserInterface ui{translation};
     InMemorySettingsStore store;
     Session session;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "../support/scripted_user_interface.h"
 #include "../support/temp_folder.h"
 #include "compile.h"
 #include "project.h"
-#include "scripted_user_interface.h"
 #include "shift_jis.h"
 
 namespace kora::testing {
@@ -38,17 +38,17 @@ class ToolRunTest : public ::testing::Test {
         setenv("KORA_FAKE_TOOL_LOG", log_.c_str(), 1);
         unsetenv("KORA_FAKE_TOOL_MODE");
 
-        fields_.SetText(TextField::Text1, novel_ + "story.txt");
-        fields_.SetText(TextField::Text2, "story.prc");
-        fields_.SetText(TextField::Text3, "ABCD");
-        fields_.SetText(TextField::Text4, "丘の上の家");
-        fields_.SetText(TextField::Text5, "ソラ工房");
-        fields_.SetText(TextField::Text6, "2026/12/12");
-        fields_.SetText(TextField::Text7, "丘の上の家");
-        fields_.SetText(TextField::Text8, "icon.bmp");
-        fields_.SetText(TextField::Text9, "title.bmp");
-        fields_.SetText(TextField::Text10, "icon_small.bmp");
-        fields_.SetCheck(CheckField::Check4, kChecked);
+        fields_.SetText(TextField::SourceFile, novel_ + "story.txt");
+        fields_.SetText(TextField::OutputFile, "story.prc");
+        fields_.SetText(TextField::CreatorId, "ABCD");
+        fields_.SetText(TextField::ScenarioName, "丘の上の家");
+        fields_.SetText(TextField::Author, "ソラ工房");
+        fields_.SetText(TextField::CreationDate, "2026/12/12");
+        fields_.SetText(TextField::PalmName, "丘の上の家");
+        fields_.SetText(TextField::LargeIcon, "icon.bmp");
+        fields_.SetText(TextField::TitlePicture, "title.bmp");
+        fields_.SetText(TextField::SmallIcon, "icon_small.bmp");
+        fields_.SetCheck(CheckField::Standalone, kChecked);
     }
 
     void TearDown() override {

@@ -33,12 +33,12 @@ TEST_F(ToolRunTest, StandaloneBuildRunsBothToolsWithTheirArgumentVectors) {
 }
 
 TEST_F(ToolRunTest, DataBuildPassesTheDataTypeAndTheFixedCreator) {
-    fields_.SetCheck(CheckField::Check4, kUnchecked);
-    fields_.SetCheck(CheckField::Check3, kChecked);
+    fields_.SetCheck(CheckField::Standalone, kUnchecked);
+    fields_.SetCheck(CheckField::Vertical, kChecked);
 
     EXPECT_EQ(Compile(), CompileOutcome::kBuilt);
 
-    EXPECT_EQ(fields_.Text(TextField::Text3), "krTm");
+    EXPECT_EQ(fields_.Text(TextField::CreatorId), "krTm");
     ASSERT_EQ(ToolStarts().size(), 2u);
     EXPECT_EQ(ToolStarts()[1],
               (ToolStart{"build-prc", "-t", "krLt", "story.prc", *Utf8ToShiftJis("丘の上の家"),
@@ -166,7 +166,7 @@ TEST_F(ToolRunTest, TranslationErrorRunsNoToolAndKeepsTheUsersFiles) {
 TEST_F(ToolRunTest, SourceInTheProgramFolderCopiesNothingAndDeletesNothingOfIt) {
     WriteScenario(program_);
     WriteFile(program_ + "own.grc", "program folder set");
-    fields_.SetText(TextField::Text1, program_ + "story.txt");
+    fields_.SetText(TextField::SourceFile, program_ + "story.txt");
     auto before = FolderContents(program_);
 
     EXPECT_EQ(Compile(), CompileOutcome::kBuilt);
@@ -185,7 +185,7 @@ TEST_F(ToolRunTest, SourceInTheProgramFolderCopiesNothingAndDeletesNothingOfIt) 
 TEST_F(ToolRunTest, ProgramFolderReachedThroughALinkIsStillTheProgramFolder) {
     WriteScenario(program_);
     std::filesystem::create_directory_symlink(program_, root_.Path("link"));
-    fields_.SetText(TextField::Text1, root_.Path("link/story.txt"));
+    fields_.SetText(TextField::SourceFile, root_.Path("link/story.txt"));
 
     EXPECT_EQ(Compile(), CompileOutcome::kBuilt);
 

@@ -30,32 +30,32 @@ bool PalmNameRefused(const std::string& name) {
 
 std::optional<std::string> FirstFailedCheck(const ProjectFields& fields) {
     auto text = [&](TextField field) { return fields.Text(field); };
-    const bool large_icon = fields.Check(CheckField::Check1) == kChecked;
-    const bool title_picture = fields.Check(CheckField::Check2) == kChecked;
-    const bool standalone = fields.Check(CheckField::Check4) == kChecked;
-    const std::string source = text(TextField::Text1);
+    const bool large_icon = fields.Check(CheckField::UseLargeIcon) == kChecked;
+    const bool title_picture = fields.Check(CheckField::UseTitlePicture) == kChecked;
+    const bool standalone = fields.Check(CheckField::Standalone) == kChecked;
+    const std::string source = text(TextField::SourceFile);
     const std::string folder = DirectoryPart(source);
 
     if (source.empty()) return kNoSourceMessage;
     if (FileNamePart(source) == source) return kSourceNotFullPathMessage;
-    if (text(TextField::Text2).empty()) return kNoOutputMessage;
-    if (standalone && CharacterCount(text(TextField::Text3)) != 4) return kCreatorIdMessage;
-    if (text(TextField::Text4).empty()) return kNoScenarioNameMessage;
-    if (text(TextField::Text5).empty()) return kNoAuthorMessage;
-    if (text(TextField::Text6).empty()) return kNoDateMessage;
-    if (text(TextField::Text7).empty()) return kNoPalmNameMessage;
-    if (text(TextField::Text8).empty() && large_icon) return kNoLargeIconMessage;
-    if (text(TextField::Text9).empty() && title_picture) return kNoTitlePictureMessage;
-    if (text(TextField::Text10).empty()) return kNoSmallIconMessage;
-    if (!FileExists(folder + text(TextField::Text10))) return kSmallIconMissingMessage;
-    if (!FileExists(folder + text(TextField::Text8)) && large_icon) {
+    if (text(TextField::OutputFile).empty()) return kNoOutputMessage;
+    if (standalone && CharacterCount(text(TextField::CreatorId)) != 4) return kCreatorIdMessage;
+    if (text(TextField::ScenarioName).empty()) return kNoScenarioNameMessage;
+    if (text(TextField::Author).empty()) return kNoAuthorMessage;
+    if (text(TextField::CreationDate).empty()) return kNoDateMessage;
+    if (text(TextField::PalmName).empty()) return kNoPalmNameMessage;
+    if (text(TextField::LargeIcon).empty() && large_icon) return kNoLargeIconMessage;
+    if (text(TextField::TitlePicture).empty() && title_picture) return kNoTitlePictureMessage;
+    if (text(TextField::SmallIcon).empty()) return kNoSmallIconMessage;
+    if (!FileExists(folder + text(TextField::SmallIcon))) return kSmallIconMissingMessage;
+    if (!FileExists(folder + text(TextField::LargeIcon)) && large_icon) {
         return kLargeIconMissingMessage;
     }
-    if (!FileExists(folder + text(TextField::Text9)) && title_picture) {
+    if (!FileExists(folder + text(TextField::TitlePicture)) && title_picture) {
         return kTitlePictureMissingMessage;
     }
     if (!CanWriteFile(source + ".tempkrvx")) return kFolderNotWritableMessage;
-    if (PalmNameRefused(text(TextField::Text7))) return kPalmNameMessage;
+    if (PalmNameRefused(text(TextField::PalmName))) return kPalmNameMessage;
     return std::nullopt;
 }
 

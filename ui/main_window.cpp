@@ -1,4 +1,4 @@
-#include "form2.h"
+#include "main_window.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -11,7 +11,7 @@
 #include "apply_font.h"
 #include "compile.h"
 #include "dropped_files.h"
-#include "form3.h"
+#include "font_dialog.h"
 #include "project.h"
 #include "user_interface.h"
 #include "version.h"
@@ -44,7 +44,7 @@ int FromCheckState(Qt::CheckState state) {
 
 }  // namespace
 
-Form2::Form2(ProgramState& state, UserInterface& ui) : state_(state), ui_(ui) {
+MainWindow::MainWindow(ProgramState& state, UserInterface& ui) : state_(state), ui_(ui) {
     setObjectName("Form2");
     setWindowTitle(QString::fromUtf8("koraコンパイラ"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -56,14 +56,14 @@ Form2::Form2(ProgramState& state, UserInterface& ui) : state_(state), ui_(ui) {
     ConnectControls();
 }
 
-Form2::~Form2() = default;
+MainWindow::~MainWindow() = default;
 
-void Form2::Attach(ProjectCommands& commands, Compiler& compiler) {
+void MainWindow::Attach(ProjectCommands& commands, Compiler& compiler) {
     commands_ = &commands;
     compiler_ = &compiler;
 }
 
-void Form2::ConnectControls() {
+void MainWindow::ConnectControls() {
     connect(MENU_NEWPRJ, &QAction::triggered, this, [this] { MENU_NEWPRJ_Click(); });
     connect(MENU_Savesettings, &QAction::triggered, this, [this] { MENU_Savesettings_Click(); });
     connect(MENU_FONT, &QAction::triggered, this, [this] { MENU_FONT_Click(); });
@@ -79,111 +79,112 @@ void Form2::ConnectControls() {
     // or uncheck it again.
     connect(Check3, &QCheckBox::clicked, this, [this] { Check3->setTristate(false); });
 
-    new DropForwarder(*Text1, [this](const DroppedPaths& paths) { Text1_OLEDragDrop(paths); });
-    new DropForwarder(*Text8, [this](const DroppedPaths& paths) { Text8_OLEDragDrop(paths); });
-    new DropForwarder(*Text9, [this](const DroppedPaths& paths) { Text9_OLEDragDrop(paths); });
-    new DropForwarder(*Text10, [this](const DroppedPaths& paths) { Text10_OLEDragDrop(paths); });
+    new DropForwarder(*Text1, [this](const DroppedPaths& paths) { SourceDropped(paths); });
+    new DropForwarder(*Text8, [this](const DroppedPaths& paths) { LargeIconDropped(paths); });
+    new DropForwarder(*Text9, [this](const DroppedPaths& paths) { TitlePictureDropped(paths); });
+    new DropForwarder(*Text10, [this](const DroppedPaths& paths) { SmallIconDropped(paths); });
 }
 
-void Form2::Form_Load() {
+void MainWindow::Form_Load() {
     commands_->MainWindowLoad([this] { ApplyFontToControls(*this, state_.CurrentFont); });
 }
 
-void Form2::LoadProject(const std::string& Filename) {
+void MainWindow::LoadProject(const std::string& Filename) {
     commands_->LoadProject(Filename);
 }
 
-Form3& Form2::FontDialog() {
-    if (font_dialog_ == nullptr) font_dialog_ = new Form3(*commands_, this);
+FontDialog& MainWindow::FontChooser() {
+    if (font_dialog_ == nullptr) font_dialog_ = new FontDialog(*commands_, this);
     return *font_dialog_;
 }
 
-QLineEdit* Form2::Box(TextField field) const {
-    static constexpr QLineEdit* Form2::*kBoxes[] = {
-        &Form2::Text1, &Form2::Text2, &Form2::Text3, &Form2::Text4, &Form2::Text5,
-        &Form2::Text6, &Form2::Text7, &Form2::Text8, &Form2::Text9, &Form2::Text10};
+QLineEdit* MainWindow::Box(TextField field) const {
+    static constexpr QLineEdit* MainWindow::*kBoxes[] = {
+        &MainWindow::Text1, &MainWindow::Text2, &MainWindow::Text3, &MainWindow::Text4,
+        &MainWindow::Text5, &MainWindow::Text6, &MainWindow::Text7, &MainWindow::Text8,
+        &MainWindow::Text9, &MainWindow::Text10};
     return this->*kBoxes[static_cast<int>(field) - 1];
 }
 
-std::string Form2::Text(TextField field) const {
+std::string MainWindow::Text(TextField field) const {
     return Box(field)->text().toStdString();
 }
 
-void Form2::SetText(TextField field, const std::string& value) {
+void MainWindow::SetText(TextField field, const std::string& value) {
     Box(field)->setText(QString::fromStdString(value));
 }
 
-int Form2::Check(CheckField field) const {
+int MainWindow::Check(CheckField field) const {
     switch (field) {
-        case CheckField::Check1:
+        case CheckField::UseLargeIcon:
             return FromCheckState(Check1->checkState());
-        case CheckField::Check2:
+        case CheckField::UseTitlePicture:
             return FromCheckState(Check2->checkState());
-        case CheckField::Check3:
+        case CheckField::Vertical:
             return FromCheckState(Check3->checkState());
-        case CheckField::Check4:
+        case CheckField::Standalone:
             return FromCheckState(Check4->checkState());
-        case CheckField::Check5:
+        case CheckField::Color16:
             return Check5->isChecked() ? kChecked : kUnchecked;
     }
     return kUnchecked;
 }
 
-void Form2::SetCheck(CheckField field, int state) {
+void MainWindow::SetCheck(CheckField field, int state) {
     switch (field) {
-        case CheckField::Check1:
+        case CheckField::UseLargeIcon:
             Check1->setCheckState(ToCheckState(state));
             break;
-        case CheckField::Check2:
+        case CheckField::UseTitlePicture:
             Check2->setCheckState(ToCheckState(state));
             break;
-        case CheckField::Check3:
+        case CheckField::Vertical:
             Check3->setCheckState(ToCheckState(state));
             break;
-        case CheckField::Check4:
+        case CheckField::Standalone:
             Check4->setCheckState(ToCheckState(state));
             break;
-        case CheckField::Check5:
+        case CheckField::Color16:
             Check5->setChecked(state != kUnchecked);
             break;
     }
 }
 
-void Form2::MENU_NEWPRJ_Click() {
+void MainWindow::MENU_NEWPRJ_Click() {
     commands_->NewProject();
 }
 
-void Form2::MENU_Savesettings_Click() {
-    commands_->SaveProject(Text(TextField::Text1));
+void MainWindow::MENU_Savesettings_Click() {
+    commands_->SaveProject(Text(TextField::SourceFile));
 }
 
-void Form2::MENU_FONT_Click() {
-    FontDialog().exec();
+void MainWindow::MENU_FONT_Click() {
+    FontChooser().exec();
     // Cancel applies the unchanged font as well.
     ApplyFontToControls(*this, state_.CurrentFont);
 }
 
-void Form2::MENU_EXIT_Click() {
+void MainWindow::MENU_EXIT_Click() {
     close();
 }
 
-void Form2::MENU_COMPILE_Click() {
+void MainWindow::MENU_COMPILE_Click() {
     compiler_->CompileProject();
 }
 
-void Form2::MENU_VERSION_Click() {
+void MainWindow::MENU_VERSION_Click() {
     ui_.ShowMessage("KORA Scenario Compiler version " + VersionText());
 }
 
-void Form2::Command1_Click() {
+void MainWindow::Command1_Click() {
     compiler_->CompileProject();
 }
 
-bool Form2::Form_Unload() {
+bool MainWindow::Form_Unload() {
     return commands_->CloseSteps();
 }
 
-void Form2::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (!Form_Unload()) {
         event->ignore();
         return;
@@ -192,33 +193,33 @@ void Form2::closeEvent(QCloseEvent* event) {
     if (program_end_) program_end_();
 }
 
-void Form2::dragEnterEvent(QDragEnterEvent* event) {
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     event->acceptProposedAction();
 }
 
-void Form2::dropEvent(QDropEvent* event) {
+void MainWindow::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
-    Form_OLEDragDrop(DroppedFilePaths(*event->mimeData()));
+    FilesDroppedOnWindow(DroppedFilePaths(*event->mimeData()));
 }
 
-void Form2::Form_OLEDragDrop(const std::vector<std::string>& paths) {
+void MainWindow::FilesDroppedOnWindow(const std::vector<std::string>& paths) {
     commands_->DropOnWindow(paths);
 }
 
-void Form2::Text1_OLEDragDrop(const std::vector<std::string>& paths) {
+void MainWindow::SourceDropped(const std::vector<std::string>& paths) {
     commands_->DropOnSourceField(paths);
 }
 
-void Form2::Text8_OLEDragDrop(const std::vector<std::string>& paths) {
-    commands_->DropOnImageField(TextField::Text8, paths);
+void MainWindow::LargeIconDropped(const std::vector<std::string>& paths) {
+    commands_->DropOnImageField(TextField::LargeIcon, paths);
 }
 
-void Form2::Text9_OLEDragDrop(const std::vector<std::string>& paths) {
-    commands_->DropOnImageField(TextField::Text9, paths);
+void MainWindow::TitlePictureDropped(const std::vector<std::string>& paths) {
+    commands_->DropOnImageField(TextField::TitlePicture, paths);
 }
 
-void Form2::Text10_OLEDragDrop(const std::vector<std::string>& paths) {
-    commands_->DropOnImageField(TextField::Text10, paths);
+void MainWindow::SmallIconDropped(const std::vector<std::string>& paths) {
+    commands_->DropOnImageField(TextField::SmallIcon, paths);
 }
 
 }  // namespace kora

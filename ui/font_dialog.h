@@ -14,11 +14,11 @@ inline constexpr const char* kFontSampleText = "The Sample Text：サンプル�
 
 // The font dialog. Its buttons hide it without destroying it, so the list and
 // the font of the sample survive from one use to the next.
-class Form3 : public QDialog {
+class FontDialog : public QDialog {
     Q_OBJECT
 
   public:
-    explicit Form3(ProjectCommands& commands, QWidget* parent = nullptr);
+    explicit FontDialog(ProjectCommands& commands, QWidget* parent = nullptr);
 
     void List1_Click();
     void Command1_Click();

@@ -7,7 +7,7 @@ namespace kora {
 
 // Fills the compile settings from the project fields as a compile captures
 // them: the three texts escaped, the file names taken only when their flag is
-// set (otherwise the earlier value stays), the colour mode from Check5.
+// set (otherwise the earlier value stays), the colour mode from the 16-bit colour switch.
 // IsBusy is left alone.
 void CaptureCompileSettings(const ProjectFields& fields, CompileSettings& settings);
 

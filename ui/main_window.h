@@ -18,19 +18,19 @@ class QPushButton;
 namespace kora {
 
 class Compiler;
-class Form3;
+class FontDialog;
 class ProjectCommands;
 class UserInterface;
 
 // The main window. It shows the project fields, which the core reads and
 // writes live through ProjectFields, and forwards every command, drop and
 // close to the core.
-class Form2 : public QMainWindow, public ProjectFields {
+class MainWindow : public QMainWindow, public ProjectFields {
     Q_OBJECT
 
   public:
-    Form2(ProgramState& state, UserInterface& ui);
-    ~Form2() override;
+    MainWindow(ProgramState& state, UserInterface& ui);
+    ~MainWindow() override;
 
     // The core needs the window as its fields, so it is attached afterwards.
     void Attach(ProjectCommands& commands, Compiler& compiler);
@@ -39,7 +39,7 @@ class Form2 : public QMainWindow, public ProjectFields {
 
     void Form_Load();
     void LoadProject(const std::string& Filename);
-    Form3& FontDialog();  // loaded on the first use of the font command
+    FontDialog& FontChooser();  // loaded on the first use of the font command
 
     std::string Text(TextField field) const override;
     void SetText(TextField field, const std::string& value) override;
@@ -55,11 +55,11 @@ class Form2 : public QMainWindow, public ProjectFields {
     void Command1_Click();
     // Runs the close steps; false when the window has to stay open.
     bool Form_Unload();
-    void Form_OLEDragDrop(const std::vector<std::string>& paths);
-    void Text1_OLEDragDrop(const std::vector<std::string>& paths);
-    void Text8_OLEDragDrop(const std::vector<std::string>& paths);
-    void Text9_OLEDragDrop(const std::vector<std::string>& paths);
-    void Text10_OLEDragDrop(const std::vector<std::string>& paths);
+    void FilesDroppedOnWindow(const std::vector<std::string>& paths);
+    void SourceDropped(const std::vector<std::string>& paths);
+    void LargeIconDropped(const std::vector<std::string>& paths);
+    void TitlePictureDropped(const std::vector<std::string>& paths);
+    void SmallIconDropped(const std::vector<std::string>& paths);
 
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label10, *Label11,
         *Label12;
@@ -86,7 +86,7 @@ class Form2 : public QMainWindow, public ProjectFields {
     UserInterface& ui_;
     ProjectCommands* commands_ = nullptr;
     Compiler* compiler_ = nullptr;
-    Form3* font_dialog_ = nullptr;
+    FontDialog* font_dialog_ = nullptr;
     std::function<void()> program_end_;
 };
 

@@ -10,7 +10,8 @@
 #include <QVBoxLayout>
 
 #include "designed_font.h"
-#include "form2.h"
+#include "main_window.h"
+#include "project_fields.h"
 #include "twips.h"
 #include "typed_length_validator.h"
 
@@ -62,7 +63,7 @@ QCheckBox* HiddenCheckedBox(const char* name, const char* caption, QWidget* pare
 
 }  // namespace
 
-void Form2::CreateControls() {
+void MainWindow::CreateControls() {
     auto* client = new QWidget(this);
     client->setFixedSize(TwipsToPixels(4950), TwipsToPixels(7455));
     setCentralWidget(client);
@@ -73,10 +74,10 @@ void Form2::CreateControls() {
     Text2 = TextBox("Text2", client);
     Label7 = CaptionLabel("Label7", "パーム上での名前", client);
     Text7 = TextBox("Text7", client);
-    Text7->setValidator(new TypedLengthValidator(*Text7, 29));
+    Text7->setValidator(new TypedLengthValidator(*Text7, kPalmNameLimit));
     Label3 = CaptionLabel("Label3", "クリエイターID", client);
     Text3 = TextBox("Text3", client);
-    Text3->setValidator(new TypedLengthValidator(*Text3, 4));
+    Text3->setValidator(new TypedLengthValidator(*Text3, kCreatorIdLimit));
     Label4 = CaptionLabel("Label4", "シナリオ名", client);
     Text4 = TextBox("Text4", client);
     Label5 = CaptionLabel("Label5", "作者", client);
@@ -120,7 +121,7 @@ void Form2::CreateControls() {
     rows->addWidget(Command1);
 }
 
-void Form2::CreateMenus() {
+void MainWindow::CreateMenus() {
     FileMenu = Named(menuBar()->addMenu("&File"), "FileMenu");
     MENU_NEWPRJ = Named(FileMenu->addAction("&New Project"), "MENU_NEWPRJ");
     MENU_Savesettings = Named(FileMenu->addAction("&Save Project"), "MENU_Savesettings");

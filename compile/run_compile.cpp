@@ -36,7 +36,7 @@ CompileOutcome Compiler::RunCompile() {
     tool_command_lines_.clear();
     // The source path is taken once: the script is written, handed to pilrc
     // and deleted under one name even if the field changes during the run.
-    const std::string source = fields_.Text(TextField::Text1);
+    const std::string source = fields_.Text(TextField::SourceFile);
     const std::string source_folder = DirectoryPart(source);
     const bool in_program_folder = SameFolder(source_folder, program_folder_);
 
@@ -98,7 +98,7 @@ Compiler::ToolStage Compiler::RunTools(const std::string& source, const std::str
         }
     }
 
-    const std::string output = source_folder + fields_.Text(TextField::Text2);
+    const std::string output = source_folder + fields_.Text(TextField::OutputFile);
     if (FileExists(output)) {
         if (!ui_.AskYesNo(kOverwriteQuestion)) {
             translator_.ErrorRisen = kCancelledByUser;
@@ -118,13 +118,13 @@ Compiler::ToolStage Compiler::RunTools(const std::string& source, const std::str
     // Read at this step: the fields may have changed while pilrc ran.
     BuildPrcInputs inputs;
     inputs.kind = settings.IsDataDatabase ? DatabaseKind::kData : DatabaseKind::kStandalone;
-    inputs.output_file = fields_.Text(TextField::Text2);
-    inputs.palm_name = fields_.Text(TextField::Text7);
+    inputs.output_file = fields_.Text(TextField::OutputFile);
+    inputs.palm_name = fields_.Text(TextField::PalmName);
     std::optional<std::string> palm_name_bytes = Utf8ToShiftJis(inputs.palm_name);
     // The translation refused a name Shift-JIS cannot hold; a name changed
     // since then is passed as typed rather than with characters lost.
     inputs.palm_name_bytes = palm_name_bytes ? *palm_name_bytes : inputs.palm_name;
-    inputs.creator_id = fields_.Text(TextField::Text3);
+    inputs.creator_id = fields_.Text(TextField::CreatorId);
     inputs.grc_files = ListMatchingFiles(source_folder + "*.grc");
     inputs.bin_files = ListMatchingFiles(source_folder + "*.bin");
     const ToolCommand build_prc = BuildPrcCommand(inputs);
@@ -192,7 +192,7 @@ CompileOutcome Compiler::Report(ToolStage stage, const std::string& source_folde
     // A failure around the tools has shown its own message naming the file.
     if (stage == ToolStage::kFailed) return CompileOutcome::kBuildFailed;
     if (stage == ToolStage::kStopped) return CompileOutcome::kInterrupted;
-    const std::string output = source_folder + fields_.Text(TextField::Text2);
+    const std::string output = source_folder + fields_.Text(TextField::OutputFile);
     if (stage == ToolStage::kToolFailed || !FileExists(output)) {
         ui_.ShowMessage(kBuildFailedMessage);
         return CompileOutcome::kBuildFailed;

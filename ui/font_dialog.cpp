@@ -1,4 +1,4 @@
-#include "form3.h"
+#include "font_dialog.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -12,7 +12,8 @@
 
 namespace kora {
 
-Form3::Form3(ProjectCommands& commands, QWidget* parent) : QDialog(parent), commands_(commands) {
+FontDialog::FontDialog(ProjectCommands& commands, QWidget* parent)
+    : QDialog(parent), commands_(commands) {
     setObjectName("Form3");
     setWindowTitle("Font Change");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -53,18 +54,18 @@ Form3::Form3(ProjectCommands& commands, QWidget* parent) : QDialog(parent), comm
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
 }
 
-void Form3::showEvent(QShowEvent* event) {
+void FontDialog::showEvent(QShowEvent* event) {
     if (!loaded_) Form_Load();
     QDialog::showEvent(event);
 }
 
-void Form3::Form_Load() {
+void FontDialog::Form_Load() {
     loaded_ = true;
     List1->clear();
     List1->addItems(QFontDatabase::families());
 }
 
-void Form3::List1_Click() {
+void FontDialog::List1_Click() {
     const QList<QListWidgetItem*> selected = List1->selectedItems();
     if (selected.isEmpty()) return;
     QListWidgetItem* item = selected.front();
@@ -78,14 +79,14 @@ void Form3::List1_Click() {
     Label2->setText(QString::fromUtf8(kFontSampleText));
 }
 
-void Form3::Command1_Click() {
+void FontDialog::Command1_Click() {
     // The sample, not the list, holds the choice: OK without a click keeps
     // whatever the sample showed last.
     commands_.ChangeFont(Label2->font().family().toStdString());
     accept();
 }
 
-void Form3::Command2_Click() {
+void FontDialog::Command2_Click() {
     reject();
 }
 

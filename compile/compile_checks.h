@@ -9,7 +9,7 @@ namespace kora {
 
 // The longest name on the handheld: the box takes 29 characters, and the
 // database name field holds 31 bytes of Shift-JIS before its ending zero.
-inline constexpr size_t kPalmNameCharacterLimit = 29;
+inline constexpr size_t kPalmNameCharacterLimit = kPalmNameLimit;
 inline constexpr size_t kPalmNameByteLimit = 31;
 
 // The message of the first check of a compile request that fails, in the

@@ -61,7 +61,7 @@ TEST_F(ToolRunTest, ScriptIsWrittenHandedOnAndDeletedUnderOneName) {
 
 TEST_F(ToolRunTest, NameOnTheHandheldReachesBuildPrcUnescapedAndWhole) {
     // ソ and 表 end in the byte 0x5C; a double quote could split a command line.
-    fields_.SetText(TextField::Text7, "ソ\"表 -t x");
+    fields_.SetText(TextField::PalmName, "ソ\"表 -t x");
 
     ASSERT_EQ(Compile(), CompileOutcome::kBuilt);
 

@@ -29,7 +29,7 @@ CompileOutcome Compiler::CompileProject() {
     }
     running_ = true;
     CaptureSettings();
-    const std::string source_folder = DirectoryPart(fields_.Text(TextField::Text1));
+    const std::string source_folder = DirectoryPart(fields_.Text(TextField::SourceFile));
     CompileOutcome outcome;
     if (FileStatus changed = SetCurrentFolder(source_folder); !changed) {
         state_.Settings.IsBusy = false;
@@ -44,8 +44,9 @@ CompileOutcome Compiler::CompileProject() {
 
 void Compiler::CaptureSettings() {
     // The project is saved with the creator a data database always gets.
-    if (fields_.Check(CheckField::Check4) == kUnchecked) fields_.SetText(TextField::Text3, "krTm");
-    state_.CurrentProject = fields_.Text(TextField::Text1);
+    if (fields_.Check(CheckField::Standalone) == kUnchecked)
+        fields_.SetText(TextField::CreatorId, "krTm");
+    state_.CurrentProject = fields_.Text(TextField::SourceFile);
     project_.SaveProject(state_.CurrentProject);
     CaptureCompileSettings(fields_, state_.Settings);
     state_.Settings.IsBusy = true;

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "../support/temp_folder.h"
+#include "compile_checks.h"
+#include "compile_messages.h"
+
+namespace kora::testing {
+namespace {
+
+// A request that passes every check; each case breaks it in one or more ways.
+class CompileChecksTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* file : {"story.txt", "icon.bmp", "title.bmp", "small.bmp"}) {
+            WriteFile(folder_.Path(file), "x");
+        }
+        fields_.SetText(TextField::SourceFile, folder_.Path("story.txt"));
+        fields_.SetText(TextField::OutputFile, "story.prc");
+        fields_.SetText(TextField::CreatorId, "ABCD");
+        fields_.SetText(TextField::ScenarioName, "名前");
+        fields_.SetText(TextField::Author, "作者");
+        fields_.SetText(TextField::CreationDate, "今日");
+        fields_.SetText(TextField::PalmName, "パーム");
+        fields_.SetText(TextField::LargeIcon, "icon.bmp");
+        fields_.SetText(TextField::TitlePicture, "title.bmp");
+        fields_.SetText(TextField::SmallIcon, "small.bmp");
+        fields_.SetCheck(CheckField::Standalone, kChecked);
+    }
+    TempFolder folder_;
+    InMemoryProjectFields fields_;
+};
+
+struct CheckCase {
+    const char* name;
+    std::function<void(InMemoryProjectFields&, const TempFolder&)> arrange;
+    const char* expected;  // nullptr: every check passes
+};
+
+void Set(InMemoryProjectFields& f, TextField field, const std::string& text) {
+    f.SetText(field, text);
+}
+
+const CheckCase kCases[] = {
+    {"all pass", [](auto&, auto&) {}, nullptr},
+    {"no source", [](auto& f, auto&) { Set(f, TextField::SourceFile, ""); }, kNoSourceMessage},
+    {"bare source name", [](auto& f, auto&) { Set(f, TextField::SourceFile, "story.txt"); },
+     kSourceNotFullPathMessage},
+    {"backslash is no separator here",
+     [](auto& f, auto&) { Set(f, TextField::SourceFile, "C:\\novel\\story.txt"); },
+     kSourceNotFullPathMessage},
+    {"no output", [](auto& f, auto&) { Set(f, TextField::OutputFile, ""); }, kNoOutputMessage},
+    {"creator of three", [](auto& f, auto&) { Set(f, TextField::CreatorId, "ABC"); },
+     kCreatorIdMessage},
+    {"creator of four characters, eight bytes",
+     [](auto& f, auto&) { Set(f, TextField::CreatorId, "あいうえ"); }, nullptr},
+    {"creator of three in a data build",
+     [](auto& f, auto&) {
+         Set(f, TextField::CreatorId, "ABC");
+         f.SetCheck(CheckField::Standalone, kUnchecked);
+     },
+     nullptr},
+    {"no scenario name", [](auto& f, auto&) { Set(f, TextField::ScenarioName, ""); },
+     kNoScenarioNameMessage},
+    {"a blank is not empty", [](auto& f, auto&) { Set(f, TextField::ScenarioName, " "); }, nullptr},
+    {"no author", [](auto& f, auto&) { Set(f, TextField::Author, ""); }, kNoAuthorMessage},
+    {"no date", [](auto& f, auto&) { Set(f, TextField::CreationDate, ""); }, kNoDateMessage},
+    {"no palm name", [](auto& f, auto&) { Set(f, TextField::PalmName, ""); }, kNoPalmNameMessage},
+    {"no large icon", [](auto& f, auto&) { Set(f, TextField::LargeIcon, ""); },
+     kNoLargeIconMessage},
+    {"no title picture", [](auto& f, auto&) { Set(f, TextField::TitlePicture, ""); },
+     kNoTitlePictureMessage},
+    {"no small icon", [](auto& f, auto&) { Set(f, TextField::SmallIcon, ""); },
+     kNoSmallIconMessage},
+    {"small icon missing", [](auto& f, auto&) { Set(f, TextField::SmallIcon, "gone.bmp"); },
+     kSmallIconMissingMessage},
+    {"large icon in another folder",
+     [](auto& f, auto& d) { Set(f, TextField::LargeIcon, d.Path("icon.bmp")); },
+     kLargeIconMissingMessage},
+    {"title picture missing", [](auto& f, auto&) { Set(f, TextField::TitlePicture, "gone.bmp"); },
+     kTitlePictureMissingMessage},
+    {"name ends in _S", [](auto& f, auto&) { Set(f, TextField::PalmName, "ABC_S"); },
+     kPalmNameMessage},
+    {"name ends in _s", [](auto& f, auto&) { Set(f, TextField::PalmName, "ABC_s"); }, nullptr},
+    {"name of 29 characters",
+     [](auto& f, auto&) { Set(f, TextField::PalmName, std::string(29, 'a')); }, nullptr},
+    {"name of 30 characters",
+     [](auto& f, auto&) { Set(f, TextField::PalmName, std::string(30, 'a')); }, kPalmNameMessage},
+    {"name of 15 Japanese characters, 30 bytes",
+     [](auto& f, auto&) { Set(f, TextField::PalmName, "あいうえおかきくけこさしすせそ"); },
+     nullptr},
+    {"name of 16 Japanese characters, 32 bytes",
+     [](auto& f, auto&) { Set(f, TextField::PalmName, "あいうえおかきくけこさしすせそた"); },
+     kPalmNameMessage},
+    {"several faults: the first is reported",
+     [](auto& f, auto&) {
+         Set(f, TextField::Author, "");
+         Set(f, TextField::PalmName, "");
+     },
+     kNoAuthorMessage},
+};
+
+TEST_F(CompileChecksTest, EachCheckInItsOrder) {
+    for (const CheckCase& c : kCases) {
+        SetUp();
+        c.arrange(fields_, folder_);
+        const std::optional<std::string> failed = FirstFailedCheck(fields_);
+        if (c.expected == nullptr) {
+            EXPECT_EQ(failed, std::nullopt) << c.name;
+        } else {
+            EXPECT_EQ(failed, std::optional<std::string>(c.expected)) << c.name;
+        }
+    }
+}
+
+TEST_F(CompileChecksTest, UnwritableFolderIsReportedBeforeTheNameAndLeavesNothing) {
+    // The write test's file name is taken by a folder, so it cannot be made.
+    std::filesystem::create_directory(folder_.Path("story.txt.tempkrvx"));
+    fields_.SetText(TextField::PalmName, "ABC_S");
+    const auto before = FolderContents(folder_.Path());
+
+    EXPECT_EQ(FirstFailedCheck(fields_), std::optional<std::string>(kFolderNotWritableMessage));
+    EXPECT_EQ(FolderContents(folder_.Path()), before);
+}
+
+TEST_F(CompileChecksTest, PassingChecksLeaveNoWriteTestFile) {
+    const auto before = FolderContents(folder_.Path());
+    EXPECT_EQ(FirstFailedCheck(fields_), std::nullopt);
+    EXPECT_EQ(FolderContents(folder_.Path()), before);
+}
+
+}  // namespace
+}  // namespace kora::testing
