@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         return kExitSuccess;
     }
     if (command == "--version") {
-        std::cout << "KORA Scenario Compiler version " << kora::VersionText() << "\n";
+        std::cout << kora::VersionMessage() << "\n";
         return kExitSuccess;
     }
     if (command == "translate") return RunTranslateCommand(arguments);

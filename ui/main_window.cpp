@@ -173,7 +173,7 @@ void MainWindow::MENU_COMPILE_Click() {
 }
 
 void MainWindow::MENU_VERSION_Click() {
-    ui_.ShowMessage("KORA Scenario Compiler version " + VersionText());
+    ui_.ShowMessage(VersionMessage());
 }
 
 void MainWindow::Command1_Click() {

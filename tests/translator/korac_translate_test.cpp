@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "translation_fixture.h"
+#include "version.h"
 
 namespace kora::testing {
 namespace {
@@ -96,7 +97,7 @@ TEST_F(KoracTranslateTest, WrongCommandLinesGetOneUsageLine) {
 }
 
 TEST_F(KoracTranslateTest, VersionAndHelp) {
-    EXPECT_EQ(RunKorac("--version", true).output, "KORA Scenario Compiler version 1.1.7\n");
+    EXPECT_EQ(RunKorac("--version", true).output, VersionMessage() + "\n");
     const CommandResult help = RunKorac("--help", true);
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("korac translate SOURCE"), std::string::npos);

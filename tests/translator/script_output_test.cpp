@@ -1,17 +1,19 @@
 #include "translation_fixture.h"
+#include "version.h"
 
 namespace kora::testing {
 namespace {
 
-const char* const kFixedMiddle =
-    "FORM ID 1000 AT (1 1 157 157) MODAL USABLE\r\n"
-    "BEGIN\r\n"
-    "Title \"サンプル\"\r\n"
-    "BUTTON \"最初から\" ID 1001 AT (10 140 AUTO AUTO) USABLE FRAME\r\n"
-    "BUTTON \"続きから\" ID 1002 AT (PREVRIGHT+6 140 AUTO AUTO) USABLE FRAME\r\n"
-    "BUTTON \"Info\" ID 1003 AT (PREVRIGHT+6 PREVTOP AUTO AUTO) USABLE FRAME\r\n"
-    "End\r\n"
-    "VERSION 1 \"1.1.7\"\r\n"
+const std::string kFixedMiddle =
+    std::string(
+        "FORM ID 1000 AT (1 1 157 157) MODAL USABLE\r\n"
+        "BEGIN\r\n"
+        "Title \"サンプル\"\r\n"
+        "BUTTON \"最初から\" ID 1001 AT (10 140 AUTO AUTO) USABLE FRAME\r\n"
+        "BUTTON \"続きから\" ID 1002 AT (PREVRIGHT+6 140 AUTO AUTO) USABLE FRAME\r\n"
+        "BUTTON \"Info\" ID 1003 AT (PREVRIGHT+6 PREVTOP AUTO AUTO) USABLE FRAME\r\n"
+        "End\r\n") +
+    "VERSION 1 \"" + VersionText() + "\"\r\n" +
     "ALERT ID 1500\r\n"
     "CONFIRMATION\r\n"
     "  BEGIN\r\n"

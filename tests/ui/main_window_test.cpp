@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "apply_font.h"
+#include "version.h"
 #include "window_harness.h"
 
 using namespace kora;
@@ -307,7 +308,7 @@ void MainWindowTest::newProjectClearsFields() {
 void MainWindowTest::versionMessage() {
     WindowHarness harness;
     harness.Window().MENU_VERSION->trigger();
-    QCOMPARE(harness.ui.messages, std::vector<std::string>{"KORA Scenario Compiler version 1.1.7"});
+    QCOMPARE(harness.ui.messages, std::vector<std::string>{kora::VersionMessage()});
 }
 
 void MainWindowTest::compileRequestReachesChecks_data() {
