@@ -1,7 +1,5 @@
 #include "build_command.h"
 
-#include <signal.h>
-
 #include <filesystem>
 #include <iostream>
 
@@ -9,34 +7,12 @@
 #include "compile_messages.h"
 #include "file_helpers.h"
 #include "project_messages.h"
+#include "stop_signals.h"
 #include "translation_diagnostic.h"
 #include "usage.h"
 
 namespace kora::cli {
 namespace {
-
-volatile sig_atomic_t interrupted = 0;
-
-void OnInterrupt(int) {
-    interrupted = 1;
-}
-
-// Installs the Ctrl-C handler for the length of a build: the running tool
-// is ended and the clean-up runs before the program exits.
-class InterruptHandler {
-  public:
-    InterruptHandler() {
-        interrupted = 0;
-        struct sigaction action {};
-        action.sa_handler = OnInterrupt;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &previous_);
-    }
-    ~InterruptHandler() { sigaction(SIGINT, &previous_, nullptr); }
-
-  private:
-    struct sigaction previous_ {};
-};
 
 struct BuildOptions {
     std::string project;
@@ -74,7 +50,7 @@ class TerminalUserInterface : public UserInterface, public TranslatorHost {
     }
     void Beep() override {}
     void Yield() override {}
-    bool StopRequested() override { return interrupted != 0; }
+    bool StopRequested() override { return StopSignal() != 0; }
     void ShowTranslationWindow(const std::string&) override {}
     TranslatorHost& TranslationLog() override { return *this; }
 
@@ -186,7 +162,7 @@ int RunBuildCommand(const std::vector<std::string>& arguments) {
     }
     if (options.standalone) fields.SetCheck(CheckField::Standalone, kChecked);
 
-    InterruptHandler interrupt_handler;
+    StopSignals stop_signals;
     Compiler compiler(state, fields, project, ui, ProgramFolder());
     const CompileOutcome outcome = compiler.CompileProject();
     if (outcome == CompileOutcome::kTranslationFailed) {

@@ -1,5 +1,4 @@
-// Windows side of the file helpers. Not built on our machines; kept small
-// so that it can be checked by reading.
+// Windows side of the file helpers.
 #include <windows.h>
 
 #include <system_error>

@@ -1,7 +1,9 @@
-// Windows side of starting tools. Not built on our machines; kept small so
-// that it can be checked by reading.
-#include <shellapi.h>
+// Windows side of starting tools.
+// windows.h comes first: shellapi.h uses its types. The blank line keeps the
+// two in separate include blocks, so that sorting leaves this order.
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <system_error>
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "local_time.h"
+
 namespace kora::prc {
 
 namespace {
@@ -33,9 +35,9 @@ tools::Result<uint32_t> DatabaseDate(std::optional<std::string_view> source_date
         }
         return ToPalmDate(seconds, "SOURCE_DATE_EPOCH");
     }
-    std::tm local{};
-    if (::localtime_r(&now, &local) == nullptr) return tools::Error{"cannot read the clock"};
-    return ToPalmDate(static_cast<int64_t>(now) + local.tm_gmtoff, "the current date");
+    const std::optional<int64_t> offset = LocalTimeOffset(now);
+    if (!offset) return tools::Error{"cannot read the clock"};
+    return ToPalmDate(static_cast<int64_t>(now) + *offset, "the current date");
 }
 
 }  // namespace kora::prc
