@@ -3,13 +3,14 @@
 #include <vector>
 
 #include "build_command.h"
+#include "program_arguments.h"
 #include "translate_command.h"
 #include "usage.h"
 #include "version.h"
 
 int main(int argc, char** argv) {
     using namespace kora::cli;
-    std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::vector<std::string> arguments = kora::ProgramArguments(argc, argv);
     if (arguments.empty()) {
         UsageError("no command given");
         return kExitUsage;

@@ -1,6 +1,7 @@
 #include "tool_commands.h"
 
 #include "escaping.h"
+#include "program_arguments.h"
 #include "tool_files.h"
 
 namespace kora {
@@ -28,7 +29,7 @@ ToolCommand BuildPrcCommand(const BuildPrcInputs& inputs) {
         command.text += "-t krLt ";
     }
     command.arguments.push_back(inputs.output_file);
-    command.arguments.push_back(inputs.palm_name_bytes);
+    command.arguments.push_back(ShiftJisToArgument(inputs.palm_name_bytes));
     command.arguments.push_back(inputs.creator_id);
     command.text += Quoted(inputs.output_file) + " ";
     command.text += Quoted(EscapeBackslashBytes(std::string_view(inputs.palm_name))) + " ";

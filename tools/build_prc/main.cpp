@@ -8,16 +8,24 @@
 #include "build_database.h"
 #include "command_line.h"
 #include "palm_date.h"
+#include "program_arguments.h"
 
 int main(int argc, char** argv) {
     using namespace kora;
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> arguments = ProgramArguments(argc, argv);
     auto command = prc::ParseBuildPrcArguments(arguments);
     if (!command.IsOk()) {
         std::cerr << "build-prc: error: " << command.GetError().message << '\n'
                   << prc::kBuildPrcUsage << '\n';
         return 1;
     }
+    std::optional<std::string> name = ShiftJisFromArgument(command.Value().name);
+    if (!name) {
+        std::cerr << "build-prc: error: the database name '" << command.Value().name
+                  << "' has a character Shift-JIS cannot hold\n";
+        return 1;
+    }
+    command.Value().name = *name;
     std::optional<std::string_view> source_date_epoch;
     if (const char* value = std::getenv("SOURCE_DATE_EPOCH")) source_date_epoch = value;
     auto date = prc::DatabaseDate(source_date_epoch, std::time(nullptr));

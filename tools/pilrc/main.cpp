@@ -5,6 +5,7 @@
 #include "command_line.h"
 #include "common/file_io.h"
 #include "file_host.h"
+#include "program_arguments.h"
 #include "script_reader.h"
 
 namespace {
@@ -18,7 +19,7 @@ int Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     using namespace kora;
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> arguments = ProgramArguments(argc, argv);
     auto command = pilrc::ParsePilrcArguments(arguments);
     if (!command.IsOk()) {
         std::cerr << "pilrc: error: " << command.GetError().message << '\n'
