@@ -3,6 +3,7 @@
 #include "compile_messages.h"
 #include "file_helpers.h"
 #include "shift_jis.h"
+#include "text_suffix.h"
 
 namespace kora {
 namespace {
@@ -11,11 +12,6 @@ namespace {
 size_t CharacterCount(const std::string& text) {
     auto characters = Utf8ToUnicode(text);
     return characters ? characters->size() : text.size();
-}
-
-bool EndsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 bool PalmNameRefused(const std::string& name) {

@@ -58,7 +58,7 @@ CompileOutcome Compiler::RunCompile() {
     ToolStage stage = ToolStage::kFailed;
     if (translator_.ErrorRisen == 0) stage = RunTools(source, source_folder, in_program_folder);
     // The failed tool's own words, already in the log, say why the build
-    // failed; the designed message that follows cannot.
+    // failed; the fixed build-failure message that follows cannot.
     if (stage == ToolStage::kToolFailed) ui_.ShowTranslationWindow(source);
 
     CleanUp(source, source_folder, in_program_folder);

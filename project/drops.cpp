@@ -5,17 +5,13 @@
 #include "project.h"
 #include "project_messages.h"
 #include "shift_jis.h"
+#include "text_suffix.h"
 
 namespace kora {
 namespace {
 
 std::string FirstOrEmpty(const std::vector<std::string>& paths) {
     return paths.empty() ? std::string() : paths.front();
-}
-
-bool EndsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 // Drops the first and the last character (not byte) of a UTF-8 text.

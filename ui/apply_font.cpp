@@ -9,7 +9,7 @@ namespace kora {
 
 namespace {
 
-// The controls are the widgets that carry a designed name; the toolkit's own
+// The controls are the widgets that carry an object name of our own; the toolkit's own
 // parts (scroll bars, viewports, menus) are no controls of the window, and
 // the controls of a dialog the window owns belong to the dialog.
 bool IsControlOf(const QWidget& widget, const QWidget& window) {

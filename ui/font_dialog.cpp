@@ -6,7 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "designed_font.h"
+#include "layout_font.h"
 #include "project.h"
 #include "twips.h"
 
@@ -27,7 +27,7 @@ FontDialog::FontDialog(ProjectCommands& commands, QWidget* parent)
     List1->setObjectName("List1");
     Label2 = new QLabel(QString::fromUtf8(kFontSampleText), this);
     Label2->setObjectName("Label2");
-    Label2->setFont(DesignedFont());
+    Label2->setFont(LayoutFont());
     Label2->setFrameShape(QFrame::Box);
     Label2->setAlignment(Qt::AlignCenter);
     Label2->setMinimumHeight(36);

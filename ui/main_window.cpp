@@ -89,10 +89,6 @@ void MainWindow::Form_Load() {
     commands_->MainWindowLoad([this] { ApplyFontToControls(*this, state_.CurrentFont); });
 }
 
-void MainWindow::LoadProject(const std::string& Filename) {
-    commands_->LoadProject(Filename);
-}
-
 FontDialog& MainWindow::FontChooser() {
     if (font_dialog_ == nullptr) font_dialog_ = new FontDialog(*commands_, this);
     return *font_dialog_;

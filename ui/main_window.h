@@ -38,7 +38,6 @@ class MainWindow : public QMainWindow, public ProjectFields {
     void SetProgramEnd(std::function<void()> program_end) { program_end_ = std::move(program_end); }
 
     void Form_Load();
-    void LoadProject(const std::string& Filename);
     FontDialog& FontChooser();  // loaded on the first use of the font command
 
     std::string Text(TextField field) const override;

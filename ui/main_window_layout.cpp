@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "designed_font.h"
+#include "layout_font.h"
 #include "main_window.h"
 #include "project_fields.h"
 #include "twips.h"
@@ -27,7 +27,7 @@ Control* Named(Control* control, const char* name) {
 
 QLabel* CaptionLabel(const char* name, const char* caption, QWidget* parent) {
     auto* label = Named(new QLabel(QString::fromUtf8(caption), parent), name);
-    label->setFont(DesignedFont());
+    label->setFont(LayoutFont());
     return label;
 }
 
@@ -93,12 +93,12 @@ void MainWindow::CreateControls() {
     Label11 = CaptionLabel("Label11", "タイトル画像", client);
     Text9 = TextBox("Text9", client);
     Check3 = Named(new QCheckBox(QString::fromUtf8("縦書きモード"), client), "Check3");
-    Check3->setFont(DesignedFont());
+    Check3->setFont(LayoutFont());
     Check4 = Named(new QCheckBox(QString::fromUtf8("単独アプリにする"), client), "Check4");
     Check5 = Named(new QPushButton(QString::fromUtf8("16bit拡張を使用する"), client), "Check5");
     Check5->setCheckable(true);
     Command1 = Named(new QPushButton(QString::fromUtf8("コンパイル"), client), "Command1");
-    Command1->setFont(DesignedFont());
+    Command1->setFont(LayoutFont());
     Command1->setDefault(true);
 
     auto* rows = new QVBoxLayout(client);

@@ -112,22 +112,6 @@ QString PrepareSource(const QTemporaryDir& root, const char* name, const QByteAr
     return folder + "/story.txt";
 }
 
-// The core without a window: messages are kept, questions answered No, and
-// yielding does nothing.
-class QuietUserInterface : public kora::UserInterface, public kora::TranslatorHost {
-  public:
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    bool AskYesNo(const std::string&) override { return false; }
-    void Beep() override {}
-    void Yield() override {}
-    void ShowTranslationWindow(const std::string&) override {}
-    kora::TranslatorHost& TranslationLog() override { return *this; }
-    void ClearLog() override {}
-    void AppendLogLine(const std::string& line) override { messages.push_back(line); }
-
-    std::vector<std::string> messages;
-};
-
 // The tools report every resource they write on standard output, which they
 // share with this program; their chatter is dropped while a compile runs.
 class QuietStandardOutput {
@@ -178,7 +162,7 @@ int main(int argc, char** argv) {
         kora::ProgramState state;
         kora::InMemoryProjectFields fields;
         kora::InMemorySettingsStore store;
-        QuietUserInterface ui;
+        kora::testing::ScriptedUserInterface ui;  // questions answered No
         kora::ProjectCommands commands(state, fields, store, ui);
         kora::Compiler compiler(state, fields, commands, ui, KORA_PROGRAM_DIR);
         compiler.SetShellOpener([](const std::string&) { return true; });
@@ -192,6 +176,7 @@ int main(int argc, char** argv) {
         core_ms = timer.elapsed();
         std::printf("core alone:       %6lld ms\n", static_cast<long long>(core_ms));
         PrintMessages("core", ui.messages);
+        PrintMessages("core log", ui.log);
         QDir::setCurrent(previous_folder);
     }
 

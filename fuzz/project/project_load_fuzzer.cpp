@@ -10,20 +10,9 @@
 
 #include "project.h"
 #include "project_file.h"
+#include "scripted_user_interface.h"
 
 namespace {
-
-class SilentUserInterface : public kora::UserInterface, public kora::TranslatorHost {
-  public:
-    void ShowMessage(const std::string&) override {}
-    bool AskYesNo(const std::string&) override { return false; }
-    void Beep() override {}
-    void Yield() override {}
-    void ShowTranslationWindow(const std::string&) override {}
-    kora::TranslatorHost& TranslationLog() override { return *this; }
-    void ClearLog() override {}
-    void AppendLogLine(const std::string&) override {}
-};
 
 std::string folder;
 
@@ -56,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kora::ProgramState state;
     kora::InMemoryProjectFields fields;
     kora::InMemorySettingsStore store;
-    SilentUserInterface ui;
+    kora::testing::ScriptedUserInterface ui;  // questions answered No
     kora::ProjectCommands commands(state, fields, store, ui);
     commands.LoadProject(source);
     if (state.CurrentProject.empty()) return 0;

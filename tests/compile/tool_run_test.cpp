@@ -175,7 +175,7 @@ TEST_F(ToolRunTest, SourceInTheProgramFolderCopiesNothingAndDeletesNothingOfIt) 
     EXPECT_EQ(ToolStarts()[1], (ToolStart{"build-prc", "story.prc", *Utf8ToShiftJis("丘の上の家"),
                                           "ABCD", "own.grc", "Tbmp0001.bin", "tSTR03e8.bin"}));
     auto after = FolderContents(program_);
-    // pilrc's resources stay in the program folder, as designed.
+    // pilrc's resources stay in the program folder.
     for (const char* made : {"story.prc", "story.txt.krv", "Tbmp0001.bin", "tSTR03e8.bin"}) {
         EXPECT_EQ(after.erase(made), 1u) << made;
     }

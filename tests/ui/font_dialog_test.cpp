@@ -19,7 +19,7 @@ using kora::test::WindowHarness;
 
 namespace {
 
-// A family other than the designed one that the window system lists.
+// A family other than the layout face that the window system lists.
 QString SomeOtherFamily(const QListWidget& list) {
     for (int row = 0; row < list.count(); ++row) {
         if (list.item(row)->text() != QString::fromUtf8(kDefaultFont))
@@ -49,7 +49,7 @@ class FontDialogTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void dialogHasDesignedControls();
+    void dialogHasItsControls();
     void okWithoutClickStoresTheSampleFont();
     void cancelKeepsFontButSampleRemembersClick();
     void mainWindowTakesNewFontAtOnce();
@@ -57,7 +57,7 @@ class FontDialogTest : public QObject {
     void clickResetsSampleStyle();
 };
 
-void FontDialogTest::dialogHasDesignedControls() {
+void FontDialogTest::dialogHasItsControls() {
     WindowHarness harness;
     harness.session.Start("");
     FontDialog& dialog = harness.Window().FontChooser();
@@ -127,7 +127,7 @@ void FontDialogTest::translationWindowTakesFontOnlyWhenFirstLoaded() {
     QVERIFY(!harness.translation.IsLoaded());
     TranslationWindow& form = harness.translation.Form();
     QCOMPARE(form.Text2->font().family(), QString("First Face"));
-    UseFontCommand(harness, {}, "Command1");  // stores the designed face
+    UseFontCommand(harness, {}, "Command1");  // stores the layout face
     QCOMPARE(harness.Window().Text1->font().family(), QString::fromUtf8(kDefaultFont));
     QCOMPARE(form.Text2->font().family(), QString("First Face"));
 }

@@ -1,4 +1,4 @@
-// The main window: its designed controls and menus, the commands, drops and
+// The main window: its controls and menus, the commands, drops and
 // close it forwards, and what its load leaves in the settings store.
 #include <QAction>
 #include <QCheckBox>
@@ -38,9 +38,9 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void controlsCarryDesignedNamesAndCaptions_data();
-    void controlsCarryDesignedNamesAndCaptions();
-    void windowHasFixedDesignedSize();
+    void controlsCarryTheirNamesAndCaptions_data();
+    void controlsCarryTheirNamesAndCaptions();
+    void windowHasItsFixedSize();
     void alwaysCheckedBoxesAreHiddenAndDisabled();
     void check5IsAToggleButtonAcrossTheWidth();
     void typingStopsAtMaximumLength_data();
@@ -48,9 +48,9 @@ class MainWindowTest : public QObject {
     void longerTextFromAProjectIsKeptWhole();
     void checkStatesMapToProjectValues_data();
     void checkStatesMapToProjectValues();
-    void menusHaveDesignedEntries_data();
-    void menusHaveDesignedEntries();
-    void firstStartWritesDefaultsAndDesignedFont();
+    void menusHaveTheirEntries_data();
+    void menusHaveTheirEntries();
+    void firstStartWritesDefaultsAndTheLayoutFont();
     void startUpArgumentLoadsQuotedProject();
     void ctrlSSavesProjectWithoutMenu();
     void newProjectClearsFields();
@@ -64,7 +64,7 @@ class MainWindowTest : public QObject {
     void closeWhenIdleSavesAndEndsProgram();
 };
 
-void MainWindowTest::controlsCarryDesignedNamesAndCaptions_data() {
+void MainWindowTest::controlsCarryTheirNamesAndCaptions_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     const char* rows[][2] = {
@@ -90,7 +90,7 @@ void MainWindowTest::controlsCarryDesignedNamesAndCaptions_data() {
     }
 }
 
-void MainWindowTest::controlsCarryDesignedNamesAndCaptions() {
+void MainWindowTest::controlsCarryTheirNamesAndCaptions() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     WindowHarness harness;
@@ -102,7 +102,7 @@ void MainWindowTest::controlsCarryDesignedNamesAndCaptions() {
     QCOMPARE(text, caption);
 }
 
-void MainWindowTest::windowHasFixedDesignedSize() {
+void MainWindowTest::windowHasItsFixedSize() {
     WindowHarness harness;
     MainWindow& window = harness.Window();
     window.show();
@@ -197,7 +197,7 @@ void MainWindowTest::checkStatesMapToProjectValues() {
     QCOMPARE(harness.Window().Check(CheckField(field)), readBack);
 }
 
-void MainWindowTest::menusHaveDesignedEntries_data() {
+void MainWindowTest::menusHaveTheirEntries_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("menu");
@@ -221,7 +221,7 @@ void MainWindowTest::menusHaveDesignedEntries_data() {
                              << "&Help";
 }
 
-void MainWindowTest::menusHaveDesignedEntries() {
+void MainWindowTest::menusHaveTheirEntries() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QString, menu);
@@ -246,19 +246,19 @@ void MainWindowTest::menusHaveDesignedEntries() {
     QCOMPARE(harness.Window().MENU_Savesettings->shortcut(), QKeySequence("Ctrl+S"));
 }
 
-void MainWindowTest::firstStartWritesDefaultsAndDesignedFont() {
+void MainWindowTest::firstStartWritesDefaultsAndTheLayoutFont() {
     WindowHarness harness;
     harness.session.Start("");
     QCOMPARE(harness.Stored(kCurrentFontKey), std::string(kDefaultFont));
     QCOMPARE(harness.Stored(kCurrentProjectKey), std::string());
     QVERIFY(harness.ui.messages.empty());
-    const QString designed = QString::fromUtf8(kDefaultFont);
+    const QString layout_face = QString::fromUtf8(kDefaultFont);
     for (const char* name : {"Label1", "Text1", "Text7", "Check3", "Check5", "Command1"}) {
         auto* control = harness.Find<QWidget>(name);
         QVERIFY(control != nullptr);
-        QCOMPARE(control->font().family(), designed);
+        QCOMPARE(control->font().family(), layout_face);
     }
-    // The designed size survives the name change.
+    // The window size survives the name change.
     QCOMPARE(harness.Window().Label1->font().pointSize(), 9);
 }
 

@@ -17,7 +17,7 @@ class TranslationWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void windowHasDesignedControls();
+    void windowHasItsControls();
     void dropOnSourceBox_data();
     void dropOnSourceBox();
     void showCarriesSourcePathAndLogCollectsLines();
@@ -25,7 +25,7 @@ class TranslationWindowTest : public QObject {
     void closingDuringCompileIsRefused();
 };
 
-void TranslationWindowTest::windowHasDesignedControls() {
+void TranslationWindowTest::windowHasItsControls() {
     WindowHarness harness;
     TranslationWindow& form = harness.translation.Form();
     form.show();

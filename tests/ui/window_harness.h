@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/scripted_user_interface.h"
 #include "event_loop_yield.h"
 #include "main_window.h"
 #include "program_state.h"
@@ -21,39 +22,22 @@
 
 namespace kora::test {
 
-// Records what the core says and answers its questions from a script. The
-// translation window is the real one.
-class ScriptedUserInterface : public UserInterface {
+// The scripted person with the real translation window behind it.
+class ScriptedUserInterface : public testing::ScriptedUserInterface {
   public:
     explicit ScriptedUserInterface(TranslationWindowHost& translation)
         : translation_(translation) {}
 
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    bool AskYesNo(const std::string& text) override {
-        questions.push_back(text);
-        if (answers.empty()) return false;
-        const bool answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    void Beep() override { ++beeps; }
     void Yield() override {
         translation_.Yield();
-        if (on_yield) on_yield();
+        testing::ScriptedUserInterface::Yield();
     }
     bool StopRequested() override { return translation_.StopRequested(); }
     void ShowTranslationWindow(const std::string& source_path) override {
+        testing::ScriptedUserInterface::ShowTranslationWindow(source_path);
         translation_.Show(source_path);
     }
     TranslatorHost& TranslationLog() override { return translation_; }
-
-    std::vector<std::string> messages;
-    std::vector<std::string> questions;
-    // A step of the test that runs while the core waits, as a person's
-    // action would arrive between two passes of the event loop.
-    std::function<void()> on_yield;
-    std::deque<bool> answers;
-    int beeps = 0;
 
   private:
     TranslationWindowHost& translation_;

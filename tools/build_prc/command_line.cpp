@@ -1,16 +1,13 @@
 #include "command_line.h"
 
+#include "text_suffix.h"
+
 namespace kora::prc {
 
 namespace {
 
 bool EndsWithPrc(const std::string& path) {
-    if (path.size() < 4) return false;
-    std::string suffix = path.substr(path.size() - 4);
-    for (char& c : suffix) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return suffix == ".prc";
+    return EndsWithIgnoringAsciiCase(path, ".prc");
 }
 
 }  // namespace

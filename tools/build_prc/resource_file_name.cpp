@@ -1,5 +1,7 @@
 #include "resource_file_name.h"
 
+#include "text_suffix.h"
+
 namespace kora::prc {
 
 namespace {
@@ -11,17 +13,6 @@ int HexValue(char c) {
     return -1;
 }
 
-bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
-    if (text.size() < suffix.size()) return false;
-    text = text.substr(text.size() - suffix.size());
-    for (size_t i = 0; i < suffix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != suffix[i]) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string_view BaseName(std::string_view path) {
@@ -30,7 +21,7 @@ std::string_view BaseName(std::string_view path) {
 }
 
 InputKind InputKindOf(std::string_view path) {
-    if (EndsWithIgnoringCase(path, ".bin") || EndsWithIgnoringCase(path, ".grc")) {
+    if (EndsWithIgnoringAsciiCase(path, ".bin") || EndsWithIgnoringAsciiCase(path, ".grc")) {
         return InputKind::kRawResource;
     }
     return InputKind::kUnsupported;

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdio>
 
-#include "translation_fixture.h"
+#include "../translator/translation_fixture.h"
 #include "version.h"
 
 namespace kora::testing {
@@ -16,7 +16,7 @@ struct CommandResult {
 };
 
 CommandResult RunKorac(const std::string& arguments, bool capture_stdout = false) {
-    const std::string command = std::string("'") + KORAC_PATH + "' " + arguments +
+    const std::string command = std::string("'") + KORA_KORAC + "' " + arguments +
                                 (capture_stdout ? " 2>/dev/null" : " 2>&1 >/dev/null");
     std::FILE* pipe = popen(command.c_str(), "r");
     std::string output;
