@@ -108,6 +108,12 @@ std::u32string Trim(std::u32string_view text) {
 
 }  // namespace
 
+std::vector<std::u32string> AcceptedCommandNames() {
+    std::vector<std::u32string> names;
+    for (const auto& [name, command] : CommandNames()) names.push_back(name);
+    return names;
+}
+
 ItemRun Translator::TranslateCommand(std::u32string_view line_without_hash) {
     std::u32string line(line_without_hash);
     line.push_back(U' ');
