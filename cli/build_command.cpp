@@ -154,7 +154,16 @@ int RunBuildCommand(const std::vector<std::string>& arguments) {
     TerminalUserInterface ui(options);
     ProjectCommands project(state, fields, store, ui);
     const std::optional<std::string> replaced = project.OpenProject(source);
-    if (state.CurrentProject.empty()) return kExitCheckFailed;
+    if (state.CurrentProject.empty()) {
+        // The message box says only that the load failed; the terminal can
+        // say where and why.
+        if (const auto& failed = project.LastLoadFault()) {
+            std::cerr << "korac: " << failed->project_file;
+            if (failed->fault.line > 0) std::cerr << ":" << failed->fault.line;
+            std::cerr << ": " << failed->fault.reason << "\n";
+        }
+        return kExitCheckFailed;
+    }
     if (replaced) {
         std::cerr << "korac: note: the project names "
                   << (replaced->empty() ? "no source" : *replaced)
@@ -172,6 +181,15 @@ int RunBuildCommand(const std::vector<std::string>& arguments) {
         for (const std::string& line : ui.log) std::cerr << line << "\n";
     }
     if (outcome == CompileOutcome::kInterrupted) std::cerr << "korac: interrupted\n";
+    if (outcome == CompileOutcome::kBuilt) {
+        const std::string prc =
+            DirectoryPart(fields.Text(TextField::SourceFile)) + fields.Text(TextField::OutputFile);
+        std::error_code error;
+        const auto size = std::filesystem::file_size(prc, error);
+        std::cerr << "korac: built " << prc;
+        if (!error) std::cerr << " (" << size << " bytes)";
+        std::cerr << "\n";
+    }
     return ExitStatusOf(outcome);
 }
 

@@ -6,6 +6,7 @@
 
 #include "program_state.h"
 #include "project_fields.h"
+#include "project_file.h"
 #include "settings_store.h"
 #include "user_interface.h"
 
@@ -28,6 +29,19 @@ class ProjectCommands {
     // it. Returns what the project named when it was replaced.
     std::optional<std::string> OpenProject(const std::string& Filename);
     void NewProject();
+    // Why the last LoadProject failed, for front ends that can say more than
+    // the message box: the project file, the line and the reason. Empty
+    // after a load that succeeded or found no source.
+    struct LoadFault {
+        std::string project_file;
+        ProjectFileFault fault;
+    };
+    const std::optional<LoadFault>& LastLoadFault() const { return last_load_fault_; }
+    // True when the fields hold something their project file does not: the
+    // window asks before another project replaces them. The source field
+    // names the project file and is not compared, nor is the standalone
+    // option, which no project stores.
+    bool HasUnsavedEdits() const;
     void ReadSettings();
     void SaveSettings();
     // The font dialog's OK: the font is stored at once, not only at the close.
@@ -60,6 +74,7 @@ class ProjectCommands {
     ProjectFields& fields_;
     SettingsStore& store_;
     UserInterface& ui_;
+    std::optional<LoadFault> last_load_fault_;
 };
 
 // A drop on a source box, the main window's or the translation window's: the

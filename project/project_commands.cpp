@@ -19,10 +19,15 @@ void ProjectCommands::SaveProject(const std::string& path) {
 }
 
 void ProjectCommands::LoadProject(const std::string& Filename) {
+    last_load_fault_.reset();
     if (!FileExists(Filename)) return;
+    const std::string project_file = Filename + kProjectFileSuffix;
     std::string bytes;
-    if (!ReadWholeFile(Filename + kProjectFileSuffix, bytes) ||
-        !DecodeProjectFile(bytes, fields_)) {
+    ProjectFileFault fault;
+    const FileStatus read = ReadWholeFile(project_file, bytes);
+    if (!read) fault.reason = read.failure.reason;
+    if (!read || !DecodeProjectFile(bytes, fields_, &fault)) {
+        last_load_fault_ = LoadFault{project_file, fault};
         ui_.ShowMessage(kProjectReadFailedMessage);
         NewProject();
         return;
@@ -37,6 +42,25 @@ std::optional<std::string> ProjectCommands::OpenProject(const std::string& Filen
     if (named == Filename || FileExists(named)) return std::nullopt;
     fields_.SetText(TextField::SourceFile, Filename);
     return named;
+}
+
+bool ProjectCommands::HasUnsavedEdits() const {
+    InMemoryProjectFields saved;
+    std::string bytes;
+    const std::string source = fields_.Text(TextField::SourceFile);
+    if (source.empty() || !ReadWholeFile(source + kProjectFileSuffix, bytes) ||
+        !DecodeProjectFile(bytes, saved)) {
+        saved = InMemoryProjectFields();
+        saved.SetCheck(CheckField::Color16, kUnchecked);
+        saved.SetCheck(CheckField::Vertical, kUnchecked);
+    }
+    for (int field = 2; field <= 10; ++field) {
+        if (fields_.Text(static_cast<TextField>(field)) !=
+            saved.Text(static_cast<TextField>(field)))
+            return true;
+    }
+    return fields_.Check(CheckField::Color16) != saved.Check(CheckField::Color16) ||
+           fields_.Check(CheckField::Vertical) != saved.Check(CheckField::Vertical);
 }
 
 void ProjectCommands::NewProject() {

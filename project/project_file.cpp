@@ -101,13 +101,21 @@ std::optional<std::string> EncodeProjectFile(const ProjectFields& fields) {
     return bytes;
 }
 
-bool DecodeProjectFile(std::string_view bytes, ProjectFields& fields) {
+bool DecodeProjectFile(std::string_view bytes, ProjectFields& fields, ProjectFileFault* fault) {
+    auto fail = [fault](size_t line, std::string reason) {
+        if (fault) *fault = ProjectFileFault{static_cast<int>(line), std::move(reason)};
+        return false;
+    };
     const std::vector<std::string_view> lines = SplitLines(bytes);
+    auto missing = [&](size_t line) {
+        return fail(line, "the file ends after " + std::to_string(lines.size()) +
+                              " lines; a project file has 12");
+    };
     size_t next = 0;
     for (int field = 1; field <= kFieldLineCount; ++field, ++next) {
-        if (next >= lines.size()) return false;
+        if (next >= lines.size()) return missing(next + 1);
         auto text = ShiftJisToUtf8(lines[next]);
-        if (!text) return false;
+        if (!text) return fail(next + 1, "not Shift-JIS text");
         fields.SetText(static_cast<TextField>(field), *text);
     }
     constexpr std::array<std::pair<StateLine, CheckField>, 2> kStateLines = {{
@@ -115,9 +123,13 @@ bool DecodeProjectFile(std::string_view bytes, ProjectFields& fields) {
         {StateLine::kVertical, CheckField::Vertical},
     }};
     for (const auto& [which, check] : kStateLines) {
-        if (next >= lines.size()) return false;
+        if (next >= lines.size()) return missing(next + 1);
         const std::optional<int> state = ReadStateLine(lines[next++], which);
-        if (!state) return false;
+        if (!state) {
+            const char* name =
+                which == StateLine::kColour16 ? "16-bit colour state" : "vertical writing state";
+            return fail(next, std::string("the ") + name + " is not 0, 1 or 2");
+        }
         fields.SetCheck(check, *state);
     }
     return true;

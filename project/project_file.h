@@ -16,10 +16,19 @@ namespace kora {
 // field holds a character Shift-JIS cannot represent (no "?" is ever made).
 std::optional<std::string> EncodeProjectFile(const ProjectFields& fields);
 
+// Why a project file did not load: the line (1 to 12; 0 for the file as a
+// whole) and the reason, in words for the person.
+struct ProjectFileFault {
+    int line = 0;
+    std::string reason;
+};
+
 // Fills the fields from the bytes, each as soon as its line is read, as the
 // window does. False when the file is short, not Shift-JIS, or holds a state
-// other than 0, 1 or 2; the fields read before the fault keep their values.
-bool DecodeProjectFile(std::string_view bytes, ProjectFields& fields);
+// other than 0, 1 or 2, with the fault stored when one is asked for; the
+// fields read before the fault keep their values.
+bool DecodeProjectFile(std::string_view bytes, ProjectFields& fields,
+                       ProjectFileFault* fault = nullptr);
 
 // Whose state a number line holds. The 16-bit colour line reads a number of
 // 2 or more as unchecked; the vertical-writing line keeps 2, indeterminate.

@@ -77,6 +77,11 @@ class BuildCommandTest : public ::testing::Test {
     }
     int Run(const std::vector<std::string>& arguments) { return ExitStatus(Start(arguments)); }
     std::string Stderr() const { return ReadFile(stderr_); }
+    // The last line of a finished build: where the PRC is and its size.
+    std::string Built() const {
+        const std::string prc = novel_ + "story.prc";
+        return "korac: built " + prc + " (" + std::to_string(fs::file_size(prc)) + " bytes)\n";
+    }
     std::string Note() const {
         return "korac: note: the project names /home/author/novel/story.txt, which does not "
                "exist; using " +
@@ -95,7 +100,8 @@ TEST_F(BuildCommandTest, BuildsTheProjectBesideItsSource) {
     EXPECT_EQ(Stderr(), Note() +
                             "コンパイルが完了いたしました。\n"
                             "作成されたPRCファイルをインストール予約しますか？\n"
-                            "korac: answered no (--install)\n");
+                            "korac: answered no (--install)\n" +
+                            Built());
     EXPECT_EQ(ReadFile(novel_ + "story.prc"), "PRC y1.grc Tbmp0001.bin tSTR03e8.bin");
 }
 
@@ -158,9 +164,18 @@ TEST_F(BuildCommandTest, OutcomesAndTheirExitStatuses) {
         std::vector<std::string> arguments = {novel_ + "story.txt"};
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         EXPECT_EQ(Run(arguments), c.status) << c.name;
-        EXPECT_EQ(Stderr(), Note() + c.stderr_after_note) << c.name;
+        EXPECT_EQ(Stderr(), Note() + c.stderr_after_note + (c.status == 0 ? Built() : ""))
+            << c.name;
         unsetenv("KORA_FAKE_TOOL_MODE");
     }
+}
+
+TEST_F(BuildCommandTest, ProjectThatDoesNotLoadIsNamedWithItsLineAndReason) {
+    std::string project = ReadFile(novel_ + "story.txt.krv");
+    WriteFile(novel_ + "story.txt.krv", project.substr(0, project.size() - 5) + " 3 \r\n");
+    EXPECT_EQ(Run({novel_ + "story.txt.krv"}), 3);
+    EXPECT_EQ(Stderr(), "プロジェクト読み込み中にエラーが発生しました\nkorac: " + novel_ +
+                            "story.txt.krv:12: the vertical writing state is not 0, 1 or 2\n");
 }
 
 TEST_F(BuildCommandTest, TranslationErrorAlsoInCompilerForm) {

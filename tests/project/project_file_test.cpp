@@ -85,25 +85,35 @@ TEST(ProjectFile, ExactBytesAndRoundTrip) {
     EXPECT_EQ(EncodeProjectFile(loaded), expected);
 }
 
-TEST(ProjectFile, ShortAndBrokenFilesFail) {
+TEST(ProjectFile, ShortAndBrokenFilesFailNamingTheLineAndTheReason) {
     const std::string twelve = *EncodeProjectFile(SampleFields());
     struct Case {
         const char* name;
         std::string bytes;
         bool loads;
+        int fault_line;
+        const char* reason;
     };
     const Case cases[] = {
-        {"complete", twelve, true},
-        {"last line without its end", twelve.substr(0, twelve.size() - 2), true},
-        {"extra lines ignored", twelve + "more\r\n 9 \r\n", true},
-        {"eleven lines", twelve.substr(0, twelve.rfind("\r\n", twelve.size() - 3) + 2), false},
-        {"empty", "", false},
-        {"state 3", twelve.substr(0, twelve.size() - 5) + " 3 \r\n", false},
-        {"not Shift-JIS", "\x81\r\n" + twelve.substr(twelve.find("\r\n") + 2), false},
+        {"complete", twelve, true, 0, ""},
+        {"last line without its end", twelve.substr(0, twelve.size() - 2), true, 0, ""},
+        {"extra lines ignored", twelve + "more\r\n 9 \r\n", true, 0, ""},
+        {"eleven lines", twelve.substr(0, twelve.rfind("\r\n", twelve.size() - 3) + 2), false, 12,
+         "the file ends after 11 lines; a project file has 12"},
+        {"empty", "", false, 1, "the file ends after 0 lines; a project file has 12"},
+        {"state 3", twelve.substr(0, twelve.size() - 5) + " 3 \r\n", false, 12,
+         "the vertical writing state is not 0, 1 or 2"},
+        {"colour state -1", twelve.substr(0, twelve.find(" 1 \r\n")) + " -1 \r\n 0 \r\n", false, 11,
+         "the 16-bit colour state is not 0, 1 or 2"},
+        {"not Shift-JIS", "\x81\r\n" + twelve.substr(twelve.find("\r\n") + 2), false, 1,
+         "not Shift-JIS text"},
     };
     for (const Case& c : cases) {
         InMemoryProjectFields fields;
-        EXPECT_EQ(DecodeProjectFile(c.bytes, fields), c.loads) << c.name;
+        ProjectFileFault fault;
+        EXPECT_EQ(DecodeProjectFile(c.bytes, fields, &fault), c.loads) << c.name;
+        EXPECT_EQ(fault.line, c.fault_line) << c.name;
+        EXPECT_EQ(fault.reason, c.reason) << c.name;
     }
 }
 
