@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "build_command.h"
+#include "new_command.h"
 #include "program_arguments.h"
 #include "translate_command.h"
 #include "usage.h"
@@ -25,6 +26,21 @@ int main(int argc, char** argv) {
         std::cout << kora::VersionMessage() << "\n";
         return kExitSuccess;
     }
+    if (command == "help") {
+        if (arguments.empty()) {
+            PrintHelp();
+            return kExitSuccess;
+        }
+        const bool about_help = arguments[0] == "--help" || arguments[0] == "-h";
+        if (PrintCommandHelp(about_help ? command : arguments[0])) return kExitSuccess;
+        UsageError("no command " + arguments[0]);
+        return kExitUsage;
+    }
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h") &&
+        PrintCommandHelp(command)) {
+        return kExitSuccess;
+    }
+    if (command == "new") return RunNewCommand(arguments);
     if (command == "translate") return RunTranslateCommand(arguments);
     if (command == "build") return RunBuildCommand(arguments);
     UsageError("unknown command " + command);

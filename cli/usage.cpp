@@ -3,45 +3,127 @@
 #include <iostream>
 
 namespace kora::cli {
+namespace {
+
+struct Subcommand {
+    const char* name;
+    const char* summary;  // one line for korac --help
+    const char* help;     // the synopsis and the options
+};
+
+constexpr Subcommand kSubcommands[] = {
+    {"new", "start a project: write SOURCE.krv (and a starter scenario)",
+     R"(Usage: korac new SOURCE [--output FILE] [--creator-id ID] [--scenario-name TEXT]
+                  [--author TEXT] [--date TEXT] [--palm-name TEXT]
+                  [--large-icon FILE] [--small-icon FILE] [--title-picture FILE]
+                  [--vertical] [--color16] [--force]
+
+Writes the project file SOURCE.krv (Shift-JIS, CR LF) with the fields given
+and these values for the rest:
+  --output         the source's name with .prc (story.txt: story.prc)
+  --creator-id     krTm, the creator ID of a data build
+  --scenario-name  the source's name without its extension
+  --author         your login name
+  --date           today, as YYYY/MM/DD
+  --palm-name      the scenario name, at most 29 characters
+  --large-icon     icon.bmp
+  --small-icon     icon_small.bmp
+  --title-picture  title.bmp
+  --vertical       vertical writing mode (off)
+  --color16        16-bit colour pictures (off)
+When SOURCE does not exist yet, it also writes a starter scenario there (two
+scenes and a choice, Shift-JIS). Icons and a title picture that are not in
+the source folder yet are written as placeholder pictures; no file of yours
+is replaced. An existing project file is replaced only with --force.
+Then: korac build SOURCE.krv
+)"},
+    {"build", "compile a project into its PRC file, as the window's Compile does",
+     R"(Usage: korac build PROJECT [--standalone] [--overwrite] [--install]
+
+Compiles a project into its PRC file, as the Compile button does: the checks,
+the project save, the translation, pilrc and build-prc from this program's
+folder, run in the source folder, and the clean-up. PROJECT is a project file
+(SOURCE.krv) or its source path. Messages go to standard error as the windows
+would show them; a finished build ends with the PRC's path and size.
+  --standalone  build a standalone application, with the player's resource
+                files (*.grc) from tategaki/ or yokogaki/ beside this program
+                (not stored in projects; without it the build is a data
+                database)
+  --overwrite   replace an existing output file (otherwise: cancelled)
+  --install     hand the finished PRC file to xdg-open
+When the project names a source that does not exist and the project file lies
+beside its own source, that source is used and a note says so; the bundled
+example builds wherever it is checked out.
+Ctrl-C during a tool run ends the tool, cleans up and exits with 130.
+)"},
+    {"translate", "translate a scenario into its resource script SOURCE.RCP",
+     R"(Usage: korac translate SOURCE [--scenario-name TEXT] [--author TEXT] [--date TEXT]
+                  [--palm-name TEXT] [--large-icon FILE | --no-large-icon]
+                  [--small-icon FILE] [--title-picture FILE | --no-title-picture]
+                  [--vertical] [--color16]
+
+Translates a Shift-JIS scenario into its resource script SOURCE.RCP exactly
+as a compile does. Image files are looked up relative to the folder of
+SOURCE. Errors go to standard error as SOURCE:LINE: error: TEXT followed by
+the two log lines of the translation window.
+)"},
+    {"help", "show a subcommand's options: korac help COMMAND",
+     R"(Usage: korac help COMMAND
+
+Shows the options of one subcommand.
+)"},
+};
+
+const Subcommand* FindSubcommand(const std::string& name) {
+    for (const Subcommand& subcommand : kSubcommands) {
+        if (name == subcommand.name) return &subcommand;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 void UsageError(const std::string& message) {
     std::cerr << "korac: " << message << " (see korac --help)\n";
 }
 
 void PrintHelp() {
+    std::cout << "Usage: korac COMMAND [ARGUMENTS]\n\nCommands:\n";
+    for (const Subcommand& subcommand : kSubcommands) {
+        std::string name = subcommand.name;
+        name.resize(11, ' ');
+        std::cout << "  " << name << subcommand.summary << "\n";
+    }
     std::cout <<
-        R"(Usage:
-  korac translate SOURCE [--scenario-name TEXT] [--author TEXT] [--date TEXT]
-                  [--palm-name TEXT] [--large-icon FILE | --no-large-icon]
-                  [--small-icon FILE] [--title-picture FILE | --no-title-picture]
-                  [--vertical] [--color16]
-      Translate a Shift-JIS scenario into its resource script SOURCE.RCP.
-      Image files are looked up relative to the folder of SOURCE.
-  korac build PROJECT [--standalone] [--overwrite] [--install]
-      Compile a project into its PRC file, as the Compile button does: the
-      checks, the project save, the translation, pilrc and build-prc from
-      this program's folder, run in the source folder, and the clean-up.
-      PROJECT is a project file (SOURCE.krv) or its source path. Messages go
-      to standard error as the windows would show them.
-      --standalone  build a standalone application (not stored in projects;
-                    without it the build is a data database)
-      --overwrite   replace an existing output file (otherwise: cancelled)
-      --install     hand the finished PRC file to xdg-open
-      When the project names a source that does not exist and the project
-      file lies beside its own source, that source is used and a note says
-      so; the bundled example builds wherever it is checked out.
-      Ctrl-C during a tool run ends the tool, cleans up and exits with 130.
-  korac --help | --version
+        R"(  --help     this text; korac help COMMAND shows a command's options
+  --version  the version
+
+Start here:
+  korac new ~/novel/story.txt --scenario-name TEXT --author TEXT
+  korac build ~/novel/story.txt.krv
+
+The scenario language (lines, the 24 commands with their Japanese names,
+pictures, every error code and message, the .krv project file, the player's
+resource files) is described in docs/scenario-language.md of the sources.
 
 Exit status:
   0    success
-  2    wrong command line
+  1    a file could not be written (korac new)
+  2    wrong command line, no such project file, or (korac new) the project
+       exists already
   3    a check of the project failed
   4    the translation failed
   5    the PRC file was not built
   6    the compile was cancelled
   130  interrupted
 )";
+}
+
+bool PrintCommandHelp(const std::string& command) {
+    const Subcommand* subcommand = FindSubcommand(command);
+    if (subcommand == nullptr) return false;
+    std::cout << subcommand->help;
+    return true;
 }
 
 }  // namespace kora::cli

@@ -7,6 +7,7 @@ namespace kora::cli {
 // Exit statuses of korac, listed in --help.
 enum ExitStatus {
     kExitSuccess = 0,
+    kExitNotWritten = 1,
     kExitUsage = 2,
     kExitCheckFailed = 3,
     kExitTranslationFailed = 4,
@@ -16,6 +17,12 @@ enum ExitStatus {
 };
 
 void UsageError(const std::string& message);
+
+// korac --help: every subcommand in one line, the reference, the statuses.
 void PrintHelp();
+
+// korac help COMMAND, korac COMMAND --help: that subcommand's options. False
+// when there is no such subcommand.
+bool PrintCommandHelp(const std::string& command);
 
 }  // namespace kora::cli

@@ -1,0 +1,208 @@
+#include "new_command.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+
+#include "file_helpers.h"
+#include "native_path.h"
+#include "project_fields.h"
+#include "project_file.h"
+#include "project_messages.h"
+#include "shift_jis.h"
+#include "starter_files.h"
+#include "usage.h"
+
+namespace kora::cli {
+namespace {
+
+// The creator ID a data build stores; a standalone build needs one of its own.
+constexpr const char* kDataCreatorId = "krTm";
+
+struct NewOptions {
+    std::string source;
+    std::string output, creator_id, scenario_name, author, date, palm_name;
+    std::string large_icon = "icon.bmp";
+    std::string small_icon = "icon_small.bmp";
+    std::string title_picture = "title.bmp";
+    bool vertical = false;
+    bool color16 = false;
+    bool force = false;
+};
+
+bool ParseOptions(const std::vector<std::string>& arguments, NewOptions& options) {
+    struct ValueOption {
+        const char* name;
+        std::string NewOptions::*field;
+    };
+    static const ValueOption kValueOptions[] = {
+        {"--output", &NewOptions::output},
+        {"--creator-id", &NewOptions::creator_id},
+        {"--scenario-name", &NewOptions::scenario_name},
+        {"--author", &NewOptions::author},
+        {"--date", &NewOptions::date},
+        {"--palm-name", &NewOptions::palm_name},
+        {"--large-icon", &NewOptions::large_icon},
+        {"--small-icon", &NewOptions::small_icon},
+        {"--title-picture", &NewOptions::title_picture},
+    };
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        bool taken = false;
+        for (const ValueOption& option : kValueOptions) {
+            if (a != option.name) continue;
+            if (i + 1 >= arguments.size()) {
+                UsageError("option " + a + " needs a value");
+                return false;
+            }
+            options.*option.field = arguments[++i];
+            taken = true;
+        }
+        if (taken) continue;
+        if (a == "--vertical") {
+            options.vertical = true;
+        } else if (a == "--color16") {
+            options.color16 = true;
+        } else if (a == "--force") {
+            options.force = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            UsageError("unknown option " + a);
+            return false;
+        } else if (options.source.empty()) {
+            options.source = a;
+        } else {
+            UsageError("more than one source file given");
+            return false;
+        }
+    }
+    if (options.source.empty()) {
+        UsageError("no source file given");
+        return false;
+    }
+    return true;
+}
+
+std::string Today() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday);
+    return text;
+}
+
+std::string LoginName() {
+    for (const char* variable : {"USER", "USERNAME", "LOGNAME"}) {
+        if (const char* name = std::getenv(variable); name != nullptr && *name != '\0') return name;
+    }
+    return "author";
+}
+
+// The first characters (not bytes) of a UTF-8 text.
+std::string FirstCharacters(const std::string& text, size_t count) {
+    std::optional<std::u32string> characters = Utf8ToUnicode(text);
+    if (!characters || characters->size() <= count) return text;
+    return UnicodeToUtf8(std::u32string_view(*characters).substr(0, count));
+}
+
+// The name of a file without its last extension: story.txt gives story.
+std::string Stem(const std::string& file_name) {
+    const size_t dot = file_name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? file_name : file_name.substr(0, dot);
+}
+
+// The fields the options give, and sensible values for the rest.
+void FillFields(const NewOptions& options, const std::string& source, ProjectFields& fields) {
+    const std::string stem = Stem(FileNamePart(source));
+    const std::string scenario_name = options.scenario_name.empty() ? stem : options.scenario_name;
+    const std::string palm_name = options.palm_name.empty()
+                                      ? FirstCharacters(scenario_name, kPalmNameLimit)
+                                      : options.palm_name;
+    fields.SetText(TextField::SourceFile, source);
+    fields.SetText(TextField::OutputFile, options.output.empty() ? stem + ".prc" : options.output);
+    fields.SetText(TextField::CreatorId,
+                   options.creator_id.empty() ? kDataCreatorId : options.creator_id);
+    fields.SetText(TextField::ScenarioName, scenario_name);
+    fields.SetText(TextField::Author, options.author.empty() ? LoginName() : options.author);
+    fields.SetText(TextField::CreationDate, options.date.empty() ? Today() : options.date);
+    fields.SetText(TextField::PalmName, palm_name);
+    fields.SetText(TextField::LargeIcon, options.large_icon);
+    fields.SetText(TextField::TitlePicture, options.title_picture);
+    fields.SetText(TextField::SmallIcon, options.small_icon);
+    fields.SetCheck(CheckField::Vertical, options.vertical ? kChecked : kUnchecked);
+    fields.SetCheck(CheckField::Color16, options.color16 ? kChecked : kUnchecked);
+}
+
+bool WriteNewFile(const std::string& path, const std::string& bytes, const char* what) {
+    if (FileStatus written = WriteFileReplacing(path, bytes); !written) {
+        std::cerr << "korac: cannot write " << path << "\n";
+        return false;
+    }
+    std::cout << "korac: wrote " << path << " (" << what << ")\n";
+    return true;
+}
+
+// Every picture the project names that is not there yet, so the first build
+// works before the author has drawn anything; nothing of the author's is
+// replaced.
+bool WritePlaceholderPictures(const std::string& folder, const ProjectFields& fields) {
+    const std::pair<TextField, StarterPicture> pictures[] = {
+        {TextField::LargeIcon, StarterPicture::kLargeIcon},
+        {TextField::TitlePicture, StarterPicture::kTitle},
+        {TextField::SmallIcon, StarterPicture::kSmallIcon},
+    };
+    for (const auto& [field, picture] : pictures) {
+        const std::string path = folder + fields.Text(field);
+        if (FileExists(path)) continue;
+        if (!WriteNewFile(path, StarterPictureBmp(picture), "placeholder picture")) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunNewCommand(const std::vector<std::string>& arguments) {
+    NewOptions options;
+    if (!ParseOptions(arguments, options)) return kExitUsage;
+
+    std::string source = options.source;
+    if (source.size() > 4 && source.compare(source.size() - 4, 4, kProjectFileSuffix) == 0)
+        source.resize(source.size() - 4);
+    std::error_code error;
+    source = Utf8Path(std::filesystem::absolute(NativePath(source), error).lexically_normal());
+    const std::string project = source + kProjectFileSuffix;
+    if (FileExists(project) && !options.force) {
+        std::cerr << "korac: " << project << " already exists; --force replaces it\n";
+        return kExitUsage;
+    }
+    if (!std::filesystem::is_directory(NativePath(DirectoryPart(source)), error)) {
+        std::cerr << "korac: the folder " << DirectoryPart(source) << " does not exist\n";
+        return kExitUsage;
+    }
+
+    InMemoryProjectFields fields;
+    FillFields(options, source, fields);
+    const std::optional<std::string> bytes = EncodeProjectFile(fields);
+    if (!bytes) {
+        std::cerr << "korac: a field holds a character Shift-JIS cannot represent\n";
+        return kExitUsage;
+    }
+    if (!FileExists(source) &&
+        !WriteNewFile(source, StarterScenario(), "starter scenario, Shift-JIS")) {
+        return kExitNotWritten;
+    }
+    if (!WritePlaceholderPictures(DirectoryPart(source), fields)) return kExitNotWritten;
+    if (!WriteNewFile(project, *bytes, "project file")) return kExitNotWritten;
+    std::cout << "next: korac build " << project << "\n";
+    return kExitSuccess;
+}
+
+}  // namespace kora::cli

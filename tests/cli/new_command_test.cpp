@@ -1,0 +1,174 @@
+// korac new and korac's help: the project file it writes, the starter files,
+// the refusal to replace a project, and the help for every subcommand.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "../support/temp_folder.h"
+#include "project_file.h"
+#include "shift_jis.h"
+
+extern char** environ;
+
+namespace kora::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+class KoracTest : public ::testing::Test {
+  protected:
+    Result Korac(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "korac");
+        std::vector<char*> argv;
+        for (std::string& a : arguments) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const std::string out = folder_.Path("stdout"), err = folder_.Path("stderr");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        pid_t pid = 0;
+        Result result;
+        if (posix_spawn(&pid, KORA_KORAC, &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        result.out = ReadFile(out);
+        result.err = ReadFile(err);
+        return result;
+    }
+
+    InMemoryProjectFields Project(const std::string& source) {
+        InMemoryProjectFields fields;
+        EXPECT_TRUE(DecodeProjectFile(ReadFile(source + ".krv"), fields));
+        return fields;
+    }
+
+    TempFolder folder_;
+    const std::string novel_ = folder_.Path("novel/");
+    void SetUp() override { fs::create_directories(novel_); }
+};
+
+TEST_F(KoracTest, NewFillsWhatIsNotGivenAndWritesTheStarterFiles) {
+    const Result result = Korac({"new", novel_ + "story.txt", "--author", "ソラ工房"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("next: korac build " + novel_ + "story.txt.krv\n"),
+              std::string::npos);
+
+    const InMemoryProjectFields fields = Project(novel_ + "story.txt");
+    EXPECT_EQ(fields.Text(TextField::SourceFile), novel_ + "story.txt");
+    EXPECT_EQ(fields.Text(TextField::OutputFile), "story.prc");
+    EXPECT_EQ(fields.Text(TextField::CreatorId), "krTm");
+    EXPECT_EQ(fields.Text(TextField::ScenarioName), "story");
+    EXPECT_EQ(fields.Text(TextField::Author), "ソラ工房");
+    EXPECT_TRUE(std::regex_match(fields.Text(TextField::CreationDate),
+                                 std::regex("20[0-9]{2}/[01][0-9]/[0-3][0-9]")))
+        << fields.Text(TextField::CreationDate);
+    EXPECT_EQ(fields.Text(TextField::PalmName), "story");
+    EXPECT_EQ(fields.Text(TextField::LargeIcon), "icon.bmp");
+    EXPECT_EQ(fields.Text(TextField::TitlePicture), "title.bmp");
+    EXPECT_EQ(fields.Text(TextField::SmallIcon), "icon_small.bmp");
+
+    // The starter scenario: Shift-JIS, CR LF, two scenes and a choice.
+    const std::optional<std::string> story = ShiftJisToUtf8(ReadFile(novel_ + "story.txt"));
+    ASSERT_TRUE(story.has_value());
+    EXPECT_NE(story->find("\r\n:はじまり\r\n"), std::string::npos);
+    EXPECT_NE(story->find("\r\n:丘\r\n"), std::string::npos);
+    EXPECT_NE(story->find("\r\n#二択選択肢 "), std::string::npos);
+    for (const char* picture : {"icon.bmp", "title.bmp", "icon_small.bmp"}) {
+        EXPECT_EQ(ReadFile(novel_ + picture).substr(0, 2), "BM") << picture;
+    }
+}
+
+TEST_F(KoracTest, NewTakesTheFieldsGivenAndKeepsTheAuthorsFiles) {
+    WriteFile(novel_ + "mine.txt", "my story");
+    WriteFile(novel_ + "big.bmp", "my icon");
+    const std::string long_name =
+        "とても長い題名のシナリオでパーム上の名前の上限を超えてしまうもの";
+    const Result result = Korac({"new", novel_ + "mine.txt.krv", "--scenario-name", long_name,
+                                 "--output", "out.prc", "--creator-id", "MINE", "--date", "昔々",
+                                 "--large-icon", "big.bmp", "--vertical", "--color16"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const InMemoryProjectFields fields = Project(novel_ + "mine.txt");
+    EXPECT_EQ(fields.Text(TextField::OutputFile), "out.prc");
+    EXPECT_EQ(fields.Text(TextField::CreatorId), "MINE");
+    EXPECT_EQ(fields.Text(TextField::CreationDate), "昔々");
+    EXPECT_EQ(fields.Text(TextField::ScenarioName), long_name);
+    EXPECT_EQ(*Utf8ToUnicode(fields.Text(TextField::PalmName)),
+              Utf8ToUnicode(long_name)->substr(0, 29));
+    EXPECT_EQ(fields.Check(CheckField::Vertical), kChecked);
+    EXPECT_EQ(fields.Check(CheckField::Color16), kChecked);
+    EXPECT_EQ(ReadFile(novel_ + "mine.txt"), "my story");
+    EXPECT_EQ(ReadFile(novel_ + "big.bmp"), "my icon");
+    EXPECT_TRUE(fs::exists(novel_ + "icon_small.bmp"));
+}
+
+TEST_F(KoracTest, NewReplacesAProjectOnlyWithForce) {
+    ASSERT_EQ(Korac({"new", novel_ + "story.txt", "--author", "A"}).status, 0);
+    const Result refused = Korac({"new", novel_ + "story.txt", "--author", "B"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err,
+              "korac: " + novel_ + "story.txt.krv already exists; --force replaces it\n");
+    EXPECT_EQ(Project(novel_ + "story.txt").Text(TextField::Author), "A");
+
+    EXPECT_EQ(Korac({"new", novel_ + "story.txt", "--author", "B", "--force"}).status, 0);
+    EXPECT_EQ(Project(novel_ + "story.txt").Text(TextField::Author), "B");
+}
+
+TEST_F(KoracTest, NewRefusesWhatItCannotWrite) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"new"}, "korac: no source file given (see korac --help)\n"},
+        {{"new", novel_ + "a.txt", "--author"},
+         "korac: option --author needs a value (see korac --help)\n"},
+        {{"new", novel_ + "a.txt", "--nope"}, "korac: unknown option --nope (see korac --help)\n"},
+        {{"new", novel_ + "no/a.txt"}, "korac: the folder " + novel_ + "no/ does not exist\n"},
+        {{"new", novel_ + "a.txt", "--author", "作者😀"},
+         "korac: a field holds a character Shift-JIS cannot represent\n"},
+    };
+    for (const Case& c : cases) {
+        const Result result = Korac(c.arguments);
+        EXPECT_EQ(result.status, 2) << c.error;
+        EXPECT_EQ(result.err, c.error);
+    }
+    EXPECT_FALSE(fs::exists(novel_ + "a.txt"));
+    EXPECT_FALSE(fs::exists(novel_ + "a.txt.krv"));
+}
+
+TEST_F(KoracTest, HelpListsEverySubcommandAndEachHasItsOwn) {
+    const Result help = Korac({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("docs/scenario-language.md"), std::string::npos);
+    for (const char* command : {"new", "build", "translate", "help"}) {
+        EXPECT_NE(help.out.find("\n  " + std::string(command) + " "), std::string::npos) << command;
+        const Result own = Korac({"help", command});
+        EXPECT_EQ(own.status, 0) << command;
+        EXPECT_EQ(own.out.rfind("Usage: korac " + std::string(command), 0), 0u) << own.out;
+        EXPECT_EQ(Korac({command, "--help"}).out, own.out) << command;
+    }
+    EXPECT_NE(Korac({"help", "new"}).out.find("--force"), std::string::npos);
+    const Result unknown = Korac({"help", "frobnicate"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err, "korac: no command frobnicate (see korac --help)\n");
+}
+
+}  // namespace
+}  // namespace kora::testing
