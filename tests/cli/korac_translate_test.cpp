@@ -98,7 +98,7 @@ TEST_F(KoracTranslateTest, WrongCommandLinesGetOneUsageLine) {
 
 TEST_F(KoracTranslateTest, VersionAndHelp) {
     EXPECT_EQ(RunKorac("--version", true).output, VersionMessage() + "\n");
-    const CommandResult help = RunKorac("--help", true);
+    const CommandResult help = RunKorac("help translate", true);
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("korac translate SOURCE"), std::string::npos);
 }
