@@ -1,20 +1,38 @@
+#include "argument_split.h"
 #include "text_case.h"
 #include "translator.h"
 
 namespace kora {
 
-std::u32string Translator::GetArgument(std::u32string_view tail, int16_t n) const {
+std::u32string RawArgument(std::u32string_view tail, int n, ArgumentSpan* span) {
     bool quoted = false;
     int argument = 0;
     std::u32string collected;
-    for (char32_t c : tail) {
+    size_t begin = std::u32string_view::npos;
+    size_t end = tail.size();
+    for (size_t i = 0; i < tail.size(); ++i) {
+        const char32_t c = tail[i];
         if (c == U'"') quoted = !quoted;
         const bool separator = c == U' ' || c == U',';
         if (separator && !quoted) ++argument;
-        if (argument == n && c != U'"' && (quoted || !separator)) collected.push_back(c);
-        if (argument > n) break;  // the argument number never goes back
+        if (argument > n) {  // the argument number never goes back
+            end = i;
+            break;
+        }
+        if (argument == n && (c == U'"' || quoted || !separator)) {
+            if (begin == std::u32string_view::npos) begin = i;
+            if (c != U'"') collected.push_back(c);
+        }
     }
-    return SubstituteDefinitions(std::move(collected));
+    if (span) {
+        if (begin == std::u32string_view::npos) begin = end;
+        *span = ArgumentSpan{begin, end};
+    }
+    return collected;
+}
+
+std::u32string Translator::GetArgument(std::u32string_view tail, int16_t n) const {
+    return SubstituteDefinitions(RawArgument(tail, n));
 }
 
 // Follows definitions forwards in table order: entry j replaces the text when

@@ -1,103 +1,8 @@
-#include <unordered_map>
-
-#include "text_case.h"
+#include "command_table.h"
 #include "translator.h"
 
 namespace kora {
 namespace {
-
-enum class Command {
-    kChoice2,
-    kChoice,
-    kFlagDiv,
-    kFlagMlp,
-    kFlagMin,
-    kFlagAdd,
-    kFlagCompare,
-    kFlagJump,
-    kJump,
-    kPicture,
-    kSetFlag,
-    kCls,
-    kEnd,
-    kErasePaint,
-    kLayer2,
-    kLayer1,
-    kPaint,
-    kEraseLayer2,
-    kEraseLayer1,
-    kRnd,
-    kGosub,
-    kReturn,
-    kWaitForTap,
-    kJumpInRect,
-};
-
-const std::unordered_map<std::u32string, Command>& CommandNames() {
-    static const std::unordered_map<std::u32string, Command> names = {
-        {U"CHOICE2", Command::kChoice2},
-        {U"二択選択肢", Command::kChoice2},
-        {U"CHOICE", Command::kChoice},
-        {U"選択肢", Command::kChoice},
-        {U"FLAGDIV", Command::kFlagDiv},
-        {U"フラグ除算", Command::kFlagDiv},
-        {U"FLAGMLP", Command::kFlagMlp},
-        {U"フラグ乗算", Command::kFlagMlp},
-        {U"FLAGMIN", Command::kFlagMin},
-        {U"フラグ減算", Command::kFlagMin},
-        {U"FLAGADD", Command::kFlagAdd},
-        {U"フラグ加算", Command::kFlagAdd},
-        {U"FLAGCOMPARE", Command::kFlagCompare},
-        {U"フラグ比較", Command::kFlagCompare},
-        {U"FLAGJUMP", Command::kFlagJump},
-        {U"フラグ分岐", Command::kFlagJump},
-        {U"JUMP", Command::kJump},
-        {U"ジャンプ", Command::kJump},
-        {U"PICTURE", Command::kPicture},
-        {U"画像", Command::kPicture},
-        {U"SETFLAG", Command::kSetFlag},
-        {U"フラグ代入", Command::kSetFlag},
-        {U"CLS", Command::kCls},
-        {U"文字消去", Command::kCls},
-        {U"END", Command::kEnd},
-        {U"終了", Command::kEnd},
-        {U"ERASEPAINT", Command::kErasePaint},
-        {U"ペイント消去", Command::kErasePaint},
-        {U"LAYER2", Command::kLayer2},
-        {U"レイヤー2", Command::kLayer2},
-        {U"レイヤー２", Command::kLayer2},
-        {U"LAYER1", Command::kLayer1},
-        {U"レイヤー1", Command::kLayer1},
-        {U"レイヤー１", Command::kLayer1},
-        {U"PAINT", Command::kPaint},
-        {U"ペイント", Command::kPaint},
-        {U"ERASELAYER2", Command::kEraseLayer2},
-        {U"レイヤー2消去", Command::kEraseLayer2},
-        {U"レイヤー２消去", Command::kEraseLayer2},
-        {U"ERASELAYER1", Command::kEraseLayer1},
-        {U"レイヤー1消去", Command::kEraseLayer1},
-        {U"レイヤー１消去", Command::kEraseLayer1},
-        {U"RND", Command::kRnd},
-        {U"乱数", Command::kRnd},
-        {U"GOSUB", Command::kGosub},
-        {U"サブルーチン", Command::kGosub},
-        {U"RETURN", Command::kReturn},
-        {U"復帰", Command::kReturn},
-        {U"WAITFORTAP", Command::kWaitForTap},
-        {U"入力待ち", Command::kWaitForTap},
-        {U"JUMPINRECT", Command::kJumpInRect},
-        {U"範囲内ジャンプ", Command::kJumpInRect},
-    };
-    return names;
-}
-
-// Upper-cases ASCII letters only: the Japanese names must be written exactly.
-std::u32string UpperAscii(std::u32string_view word) {
-    std::u32string upper(word);
-    for (char32_t& c : upper)
-        if (c >= U'a' && c <= U'z') c -= 0x20;
-    return upper;
-}
 
 std::u32string Trim(std::u32string_view text) {
     const size_t first = text.find_first_not_of(U' ');
@@ -118,7 +23,7 @@ ItemRun Translator::TranslateCommand(std::u32string_view line_without_hash) {
     std::u32string line(line_without_hash);
     line.push_back(U' ');
     const size_t blank = line.find(U' ');
-    const std::u32string word = UpperAscii(std::u32string_view(line).substr(0, blank));
+    const std::u32string_view word = std::u32string_view(line).substr(0, blank);
     std::u32string tail = line.substr(blank + 1);
 
     ItemRun run;
@@ -132,9 +37,9 @@ ItemRun Translator::TranslateCommand(std::u32string_view line_without_hash) {
         return std::u32string(U"1");
     };
 
-    const auto found = CommandNames().find(word);
-    if (found != CommandNames().end()) {
-        switch (found->second) {
+    const CommandSpec* found = FindCommand(word);
+    if (found != nullptr) {
+        switch (found->Id) {
             case Command::kChoice2: {
                 run.AppendItem(U"#CHOICE2");
                 run.AppendItem(arg(0));
@@ -154,10 +59,10 @@ ItemRun Translator::TranslateCommand(std::u32string_view line_without_hash) {
             case Command::kFlagMlp:
             case Command::kFlagMin:
             case Command::kFlagAdd: {
-                const std::u32string digit = found->second == Command::kFlagDiv   ? U"3"
-                                             : found->second == Command::kFlagMlp ? U"2"
-                                             : found->second == Command::kFlagMin ? U"1"
-                                                                                  : U"0";
+                const std::u32string digit = found->Id == Command::kFlagDiv   ? U"3"
+                                             : found->Id == Command::kFlagMlp ? U"2"
+                                             : found->Id == Command::kFlagMin ? U"1"
+                                                                              : U"0";
                 tail += digit;
                 run.AppendItem(U"#FLAGCALC");
                 run.AppendItem(arg(0));
@@ -177,7 +82,7 @@ ItemRun Translator::TranslateCommand(std::u32string_view line_without_hash) {
                 break;
             case Command::kJump:
             case Command::kGosub:
-                run.AppendItem(found->second == Command::kJump ? U"#JUMP" : U"#GOSUB");
+                run.AppendItem(found->Id == Command::kJump ? U"#JUMP" : U"#GOSUB");
                 run.AppendItem(label(arg(0)));
                 break;
             case Command::kPicture: {
@@ -219,7 +124,7 @@ ItemRun Translator::TranslateCommand(std::u32string_view line_without_hash) {
                 const std::u32string file = arg(0);
                 const std::u32string last = or_default(arg(3));
                 const int16_t index = RegisterLayer(file);
-                run.AppendItem(found->second == Command::kLayer1 ? U"#LOADLAYERA" : U"#LOADLAYERB");
+                run.AppendItem(found->Id == Command::kLayer1 ? U"#LOADLAYERA" : U"#LOADLAYERB");
                 run.AppendItem(DecimalText(3500 + index));
                 run.AppendItem(Trim(arg(1)));
                 run.AppendItem(Trim(arg(2)));
@@ -240,8 +145,8 @@ ItemRun Translator::TranslateCommand(std::u32string_view line_without_hash) {
             case Command::kEraseLayer2: {
                 const std::u32string last = or_default(arg(0));
                 tail += U" 0 0 0";
-                run.AppendItem(found->second == Command::kEraseLayer1 ? U"#LOADLAYERA"
-                                                                      : U"#LOADLAYERB");
+                run.AppendItem(found->Id == Command::kEraseLayer1 ? U"#LOADLAYERA"
+                                                                  : U"#LOADLAYERB");
                 run.AppendItem(U"0");
                 run.AppendItem(U"0");
                 run.AppendItem(U"0");

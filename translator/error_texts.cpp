@@ -26,6 +26,12 @@ std::string ErrorText(int32_t code) {
             return "Shift-JISとして読めないバイトがあります";
         case kSettingNotShiftJis:
             return "Shift-JISで表せない文字が設定にあります";
+        case kNulCharacter:
+            return "行にNULバイトがあります";
+        case kLineTooLong:
+            return "定義を置き換えた行が長すぎます";
+        case kOutOfMemory:
+            return "メモリが足りません";
         default:
             return "";
     }

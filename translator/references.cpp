@@ -1,20 +1,14 @@
+#include <algorithm>
+
 #include "escaping.h"
 #include "file_helpers.h"
+#include "native_path.h"
+#include "resource_script.h"
 #include "shift_jis.h"
 #include "text_case.h"
 #include "translator.h"
 
 namespace kora {
-namespace {
-
-bool FileExistsAt(const std::filesystem::path& folder, std::u32string_view escaped_name) {
-    // The file system knows the name as the author wrote it, not as escaped.
-    const std::string name = UnicodeToUtf8(UnescapeBackslashBytes(escaped_name));
-    if (name.empty()) return false;
-    return FileExists((folder / std::filesystem::path(name)).string());
-}
-
-}  // namespace
 
 std::u32string Translator::MakeLabelReference(std::u32string_view label) {
     std::u32string reference = kLabelOpenMarker;
@@ -23,10 +17,17 @@ std::u32string Translator::MakeLabelReference(std::u32string_view label) {
     return reference;
 }
 
+SceneIndex MakeSceneIndex(const Scenario& scenario) {
+    SceneIndex index;
+    for (int32_t i = 1; i <= scenario.SceneCount; ++i)
+        index[FoldCase(scenario.Scenes[i].Label)] = static_cast<int16_t>(i);
+    return index;
+}
+
 // The body is Shift-JIS. Escaped text can hold neither marker's bytes (their
 // backslash neither follows a character ending in 0x5C nor precedes another
 // backslash), so a plain byte search finds exactly the references written.
-std::string Translator::ResolveLabelReferences(std::string_view body) {
+std::string ResolveLabelReferences(std::string_view body, const SceneIndex& index, bool& missing) {
     static const std::string open = *UnicodeToShiftJis(kLabelOpenMarker);
     static const std::string close = *UnicodeToShiftJis(kLabelCloseMarker);
     std::string result;
@@ -40,18 +41,25 @@ std::string Translator::ResolveLabelReferences(std::string_view body) {
         if (end == std::string_view::npos) break;
         result.append(body.substr(position, start - position));
         auto label = ShiftJisToUnicode(body.substr(label_start, end - label_start));
-        result += std::to_string(FindSceneIndex(label ? *label : std::u32string()));
+        const auto found = index.find(FoldCase(label ? *label : std::u32string()));
+        if (found == index.end()) missing = true;
+        result += std::to_string(found == index.end() ? 0 : found->second);
         position = end + close.size();
     }
     result.append(body.substr(position));
     return result;
 }
 
+std::string Translator::ResolveLabelReferences(std::string_view body) {
+    if (scene_index_.empty() && SceneCount > 0) scene_index_ = MakeSceneIndex(Model);
+    bool missing = false;
+    std::string result = kora::ResolveLabelReferences(body, scene_index_, missing);
+    if (missing) ErrorRisen = kLabelNotFound;
+    return result;
+}
+
 int16_t Translator::FindSceneIndex(std::u32string_view label) {
-    if (scene_index_.empty() && SceneCount > 0) {
-        for (int32_t i = 1; i <= SceneCount; ++i)
-            scene_index_[FoldCase(SceneTable[i].Label)] = static_cast<int16_t>(i);
-    }
+    if (scene_index_.empty() && SceneCount > 0) scene_index_ = MakeSceneIndex(Model);
     auto found = scene_index_.find(FoldCase(label));
     if (found == scene_index_.end()) {
         ErrorRisen = kLabelNotFound;
@@ -68,10 +76,50 @@ int16_t Translator::RegisterLayer(std::u32string_view file) {
     return RegisterImage(file, LayerTable, NextLayer);
 }
 
+// The name of the image file in the source folder: the name as written when
+// it exists, else the one file whose name differs from it only in letter
+// case. nullopt when none does, or when several do (problem names them).
+std::optional<std::string> Translator::FindImageFile(const std::string& name,
+                                                     std::string& problem) {
+    if (name.empty()) return std::nullopt;
+    if (FileExists(Utf8Path(source_folder_ / NativePath(name)))) return name;
+    if (!image_folder_names_) {
+        image_folder_names_.emplace();
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(source_folder_, error), end;
+             !error && entry != end; entry.increment(error)) {
+            if (!entry->is_regular_file(error)) continue;
+            const std::string file = Utf8Path(entry->path().filename());
+            if (auto text = Utf8ToUnicode(file))
+                (*image_folder_names_)[FoldCase(*text)].push_back(file);
+        }
+    }
+    const auto text = Utf8ToUnicode(name);
+    if (!text) return std::nullopt;
+    const auto found = image_folder_names_->find(FoldCase(*text));
+    if (found == image_folder_names_->end()) return std::nullopt;
+    if (found->second.size() == 1) {
+        const std::string& file = found->second.front();
+        if (FileExists(Utf8Path(source_folder_ / NativePath(file)))) return file;
+        return std::nullopt;
+    }
+    std::vector<std::string> files = found->second;
+    std::sort(files.begin(), files.end());
+    problem = files[0] + " と " + files[1];
+    return std::nullopt;
+}
+
 int16_t Translator::RegisterImage(std::u32string_view file,
                                   std::array<std::u32string, kImageTableSize>& table,
                                   int32_t& next) {
-    if (!FileExistsAt(source_folder_, file)) {
+    // The file system knows the name as the author wrote it, not as escaped.
+    const std::string name = UnicodeToUtf8(UnescapeBackslashBytes(file));
+    std::string problem;
+    const std::optional<std::string> on_disk = FindImageFile(name, problem);
+    if (analysing_)
+        Model.Images.push_back(ImageUse{
+            name, {}, &table == &LayerTable, on_disk.has_value(), on_disk.value_or(problem)});
+    if (!on_disk) {
         ErrorRisen = kImageNotFound;
         return 0;
     }

@@ -86,9 +86,9 @@ bool Translator::CheckSettingsEncodable() {
     return true;
 }
 
-// Precondition: CheckSettingsEncodable passed, so every text below encodes.
-void Translator::WriteResourceScript(std::ostream& script) {
-    const CompileSettings& s = settings_;
+// Precondition: every text of the settings encodes in Shift-JIS.
+int32_t WriteResourceScript(const Scenario& scenario, const CompileSettings& s,
+                            std::ostream& script, const std::function<void()>& yield) {
     std::string head;
     // Every quoted text goes through the escaping, also the names typed into
     // the project: the resource compiler reads 0x5C byte by byte, so an
@@ -98,27 +98,32 @@ void Translator::WriteResourceScript(std::ostream& script) {
     if (s.UseTitlePicture)
         head += BitmapLine(3000, EscapeBackslashBytes(s.TitlePictureFile), s.BitmapMode) + "\r\n";
     head += FixedForms(s.ScenarioName);
-    for (int32_t i = 1; i < NextPicture; ++i)
-        head += BitmapLine(3000 + i, UnicodeToUtf8(PictureTable[i]), s.BitmapMode) + "\r\n";
-    for (int32_t i = 1; i < NextLayer; ++i)
-        head += BitmapLine(3500 + i, UnicodeToUtf8(LayerTable[i]), s.BitmapMode) +
+    for (int32_t i = 1; i < scenario.NextPicture; ++i)
+        head += BitmapLine(3000 + i, UnicodeToUtf8(scenario.Pictures[i]), s.BitmapMode) + "\r\n";
+    for (int32_t i = 1; i < scenario.NextLayer; ++i)
+        head += BitmapLine(3500 + i, UnicodeToUtf8(scenario.Layers[i]), s.BitmapMode) +
                 " TRANSPARENT 255 0 255\r\n";
-    head += "STRINGTABLE ID 4000 \"\" " + Quoted(std::to_string(SceneCount + 1)) + " " +
+    head += "STRINGTABLE ID 4000 \"\" " + Quoted(std::to_string(scenario.SceneCount + 1)) + " " +
             Quoted(s.ScenarioName) + " " + Quoted(s.AuthorName) + " " + Quoted(s.CreationDate) +
             " " + Quoted(EscapeBackslashBytes(s.PalmName)) + " \r\n";
     script << Utf8ToShiftJis(head).value_or(std::string());
 
-    for (int32_t i = 1; i <= SceneCount; ++i) {
-        const SceneEntry& scene = SceneTable[i];
+    const SceneIndex index = MakeSceneIndex(scenario);
+    for (int32_t i = 1; i <= scenario.SceneCount; ++i) {
+        const SceneEntry& scene = scenario.Scenes[i];
+        bool missing = false;
         script << "STRINGTABLE ID " << 4000 + i << " \"\" \"" << scene.ItemCount << "\" "
-               << ResolveLabelReferences(scene.Body) << "\r\n";
-        if (ErrorRisen != 0) {
-            failed_scene_ = i;
-            return;
-        }
-        host_.Yield();
+               << ResolveLabelReferences(scene.Body, index, missing) << "\r\n";
+        if (missing) return i;
+        yield();
     }
-    script << "STRINGTABLE ID " << 4001 + SceneCount << " \"\" \"1\" \"#END\"\r\n";
+    script << "STRINGTABLE ID " << 4001 + scenario.SceneCount << " \"\" \"1\" \"#END\"\r\n";
+    return 0;
+}
+
+void Translator::WriteResourceScript(std::ostream& script) {
+    failed_scene_ = kora::WriteResourceScript(Model, settings_, script, [this] { host_.Yield(); });
+    if (failed_scene_ != 0) ErrorRisen = kLabelNotFound;
 }
 
 }  // namespace kora

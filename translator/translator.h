@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "compile_settings.h"
 #include "item_run.h"
+#include "scenario.h"
 
 namespace kora {
 
@@ -23,18 +25,6 @@ class TranslatorHost {
     virtual void AppendLogLine(const std::string& utf8_line) = 0;
     virtual void HideWindow() {}
     virtual void Yield() {}
-};
-
-struct SceneEntry {
-    std::u32string Label;
-    std::string Body;  // Shift-JIS bytes of the scene's items, label references still marked
-    int32_t ItemCount = 0;
-    int32_t OpeningLine = 0;  // source line that opened the scene, for diagnostics
-};
-
-struct DefineEntry {
-    std::u32string Name;
-    std::u32string Value;
 };
 
 // Error codes left in ErrorRisen. 1 to 7 come from the scenario itself; 8 to 11
@@ -52,13 +42,18 @@ enum TranslationError : int32_t {
     kScriptUnwritable = 9,
     kInvalidShiftJis = 10,
     kSettingNotShiftJis = 11,
+    kNulCharacter = 12,
+    kLineTooLong = 13,
+    kOutOfMemory = 14,
     kCancelledByUser = 99,  // stored by the tool run, never by a translation
 };
 
 inline constexpr int32_t kSceneItemLimit = 380;
 inline constexpr int32_t kSceneCountLimit = 1900;
 inline constexpr int32_t kMaxDefinitions = 255;
-inline constexpr int32_t kImageTableSize = 256;  // index 0 unused: 255 images
+// A line's characters after its definitions are substituted, which bounds
+// the memory one line can take.
+inline constexpr size_t kLineCharacterLimit = 16 * 1024 * 1024;
 inline const std::u32string kAutoSplitLabel = U"AUTO ATTACHED_\\\\";
 inline const std::u32string kLabelOpenMarker = U"zz!\\|[";
 inline const std::u32string kLabelCloseMarker = U"]\\w^!z";
@@ -80,14 +75,16 @@ class Translator {
     // source_path + ".RCP". Clears settings.IsBusy on both ways out.
     void TranslateScenario(const std::string& source_path, CompileSettings& settings);
 
-    std::vector<SceneEntry> SceneTable;
-    int32_t SceneCount = 0;
-    std::vector<DefineEntry> DefineTable;
-    int32_t NextDefine = 0;
-    std::array<std::u32string, kImageTableSize> PictureTable;
-    int32_t NextPicture = 0;
-    std::array<std::u32string, kImageTableSize> LayerTable;
-    int32_t NextLayer = 0;
+    // What the last reading made of the scenario; the tables below name its parts.
+    Scenario Model;
+    std::vector<SceneEntry>& SceneTable = Model.Scenes;
+    int32_t& SceneCount = Model.SceneCount;
+    std::vector<DefineEntry>& DefineTable = Model.Definitions;
+    int32_t& NextDefine = Model.NextDefine;
+    std::array<std::u32string, kImageTableSize>& PictureTable = Model.Pictures;
+    int32_t& NextPicture = Model.NextPicture;
+    std::array<std::u32string, kImageTableSize>& LayerTable = Model.Layers;
+    int32_t& NextLayer = Model.NextLayer;
     int32_t ErrorRisen = 0;
     // Source line of the error, 0 when the error belongs to no line.
     int32_t ErrorLine = 0;
@@ -110,11 +107,32 @@ class Translator {
     void AppendLog(const std::string& utf8_text);
     // Writes the whole script; stops after the scene whose references fail.
     void WriteResourceScript(std::ostream& script);
+    // Reads every line of the source into Model. With stop_at_first_error the
+    // first error ends the reading and is logged as a translation logs it;
+    // otherwise each finding becomes a diagnostic and the reading goes on.
+    void ReadSource(std::string_view source, bool stop_at_first_error);
+    void SetImageFolder(const std::filesystem::path& folder) { source_folder_ = folder; }
 
   private:
+    void RunTranslation(const std::string& source_path);
     void ReadLines(std::string_view source);
     bool ProcessLine(std::string_view raw_line, int32_t line_number);
     void AddRunToScene(const ItemRun& run, int32_t line_number);
+    std::vector<size_t> ItemEnds(std::u32string_view line) const;
+    ItemRun TextItems(std::u32string_view line, const std::vector<size_t>& ends, size_t first,
+                      size_t last) const;
+    void AddTextLine(std::u32string_view line, int32_t line_number);
+    bool SourceLooksLikeUtf8();
+    std::optional<std::string> FindImageFile(const std::string& name, std::string& problem);
+    std::optional<std::u32string> DecodeLine(std::string_view raw_line, int32_t line_number);
+    void AnalyseLabel(std::u32string_view line, int32_t line_number);
+    void AnalyseText(std::u32string_view line, std::string_view raw_line, int32_t line_number);
+    void AnalyseCommand(std::u32string_view line, int32_t line_number, int32_t code,
+                        size_t images_before);
+    void AnalyseDefinition(std::u32string_view line, int32_t line_number, int32_t code);
+    void AddFinding(Severity level, const char* code, SourcePlace place, std::string message,
+                    std::string hint = {}, int32_t error_code = 0);
+    void ResolveReferences();
     bool CheckSettingsEncodable();
     void StopWithError(int32_t line_number);
     void StopWithMessage(const std::string& first_line);
@@ -130,6 +148,21 @@ class Translator {
     // Folded label -> highest scene bearing it; built when the output starts.
     std::unordered_map<std::u32string, int16_t> scene_index_;
     int32_t failed_scene_ = 0;
+    // Reading every line instead of stopping at the first error.
+    bool analysing_ = false;
+    // The source began with the UTF-8 byte-order mark.
+    bool utf8_source_ = false;
+    // Folded label -> first scene bearing it, for labels defined twice.
+    std::unordered_map<std::u32string, int32_t> first_label_scene_;
+    bool too_many_scenes_reported_ = false;
+    // The label each reference of Model names, escaped, until they are resolved.
+    std::vector<std::u32string> reference_labels_;
+    // The source being read, for the UTF-8 hint.
+    std::string_view source_;
+    std::optional<bool> source_is_utf8_;
+    // Folded name -> the names of the image folder's files, read once a name
+    // is not found exactly.
+    std::optional<std::unordered_map<std::u32string, std::vector<std::string>>> image_folder_names_;
 };
 
 }  // namespace kora

@@ -233,14 +233,22 @@ TEST_F(ComponentsTest, ImagesAreNumberedOnceWithoutRegardToCase) {
     TouchImage("a.bmp");
     TouchImage("B.bmp");
     EXPECT_EQ(translator_.RegisterPicture(U"a.bmp"), 1);
-    EXPECT_EQ(translator_.RegisterPicture(U"b.bmp"), 0);  // the file system sees case
-    EXPECT_EQ(translator_.ErrorRisen, kImageNotFound);
+    // Found as B.bmp when the exact name is missing; the script keeps the name as written.
+    EXPECT_EQ(translator_.RegisterPicture(U"b.bmp"), 2);
     EXPECT_EQ(translator_.RegisterPicture(U"B.bmp"), 2);
     EXPECT_EQ(translator_.RegisterLayer(U"B.bmp"), 1);
-    EXPECT_EQ(translator_.PictureTable[2], U"B.bmp");
+    EXPECT_EQ(translator_.PictureTable[2], U"b.bmp");
+    EXPECT_EQ(translator_.ErrorRisen, 0);
     std::filesystem::remove(folder_ / "a.bmp");
-    translator_.ErrorRisen = 0;
     EXPECT_EQ(translator_.RegisterPicture(U"a.bmp"), 0);
+    EXPECT_EQ(translator_.ErrorRisen, kImageNotFound);
+}
+
+TEST_F(ComponentsTest, TwoFilesDifferingOnlyInCaseLeaveTheNameUnfound) {
+    TouchImage("c.bmp");
+    TouchImage("C.BMP");
+    EXPECT_EQ(translator_.RegisterPicture(U"c.bmp"), 1);  // the exact name is always taken
+    EXPECT_EQ(translator_.RegisterPicture(U"C.bmp"), 0);
     EXPECT_EQ(translator_.ErrorRisen, kImageNotFound);
 }
 

@@ -61,14 +61,13 @@ TEST_F(TranslationRunTest, OneItemFillsASceneToExactlyThreeHundredEighty) {
     EXPECT_EQ(scenes[0].substr(0, 28), "STRINGTABLE ID 4001 \"\" \"380\"");
 }
 
-TEST_F(TranslationRunTest, ARunLargerThanTheLimitGetsASceneOfItsOwnAndTheNextRunAnother) {
-    // 381 * 46 characters cut into 381 items.
+TEST_F(TranslationRunTest, ALineOfMoreItemsThanASceneHoldsContinuesInSplitScenes) {
+    // 381 * 46 characters cut into 381 items: 380 fill the scene, one opens the next.
     WriteSource({":a", Repeat("x", 381 * 46), "#CLS"});
     const Lines scenes = SceneLines(Translate());
-    ASSERT_EQ(scenes.size(), 4u);
-    EXPECT_EQ(scenes[0], "STRINGTABLE ID 4001 \"\" \"0\" ");
-    EXPECT_EQ(scenes[1].substr(0, 28), "STRINGTABLE ID 4002 \"\" \"381\"");
-    EXPECT_EQ(scenes[2], "STRINGTABLE ID 4003 \"\" \"1\" \"#CLS\" ");
+    ASSERT_EQ(scenes.size(), 3u);
+    EXPECT_EQ(scenes[0].substr(0, 28), "STRINGTABLE ID 4001 \"\" \"380\"");
+    EXPECT_EQ(scenes[1], "STRINGTABLE ID 4002 \"\" \"2\" \"" + Repeat("x", 46) + "\" \"#CLS\" ");
 }
 
 TEST_F(TranslationRunTest, SceneZeroOverflowOpensSceneOneBeforeTheFirstLabel) {

@@ -1,0 +1,87 @@
+#include "scenario.h"
+
+#include <gtest/gtest.h>
+
+#include "translation_fixture.h"
+
+namespace kora::testing {
+namespace {
+
+class ScenarioReaderTest : public TranslationTest {
+  protected:
+    Scenario Read(const std::vector<std::string>& utf8_lines) {
+        std::string bytes;
+        for (const auto& line : utf8_lines) bytes += ToShiftJis(line) + "\r\n";
+        ReadOptions options;
+        options.ImageFolder = folder_;
+        return ReadScenario(bytes, options);
+    }
+};
+
+TEST_F(ScenarioReaderTest, ScenesKeepTheirLabelLinesEndsAndFirstText) {
+    const Scenario s = Read({"prologue", ":始まり", "#CLS", "こんにちは", "#CHOICE2 問い 右 左 a b",
+                             ":a", "#FLAGJUMP 1 2 b", "text", ":b", "#END"});
+    ASSERT_EQ(s.SceneCount, 3);
+    EXPECT_EQ(WrittenText(s.Scenes[1].Label), "始まり");
+    EXPECT_EQ(s.Scenes[1].OpeningLine, 2);
+    EXPECT_EQ(s.Scenes[1].FirstTextLine, 4);
+    EXPECT_EQ(s.Scenes[1].FirstText, "こんにちは");
+    EXPECT_EQ(s.Scenes[1].End, SceneEnd::kChoice2);
+    EXPECT_EQ(s.Scenes[2].End, SceneEnd::kFallsThrough);
+    EXPECT_EQ(s.Scenes[3].End, SceneEnd::kEnd);
+    EXPECT_EQ(s.Scenes[0].FirstText, "prologue");
+    EXPECT_TRUE(s.Diagnostics.empty());
+}
+
+TEST_F(ScenarioReaderTest, ReferencesCarryTheirKindPlaceAndWhatLeadsThere) {
+    const Scenario s =
+        Read({":s", "#CHOICE2 問い 右へ 左へ a b", "#FLAGJUMP 3 1 a",
+              "#JUMPINRECT 0 0 80 \" 80 \" b", "#GOSUB a", "#JUMP b", ":a", "#RETURN", ":b"});
+    ASSERT_EQ(s.References.size(), 6u);
+    const Reference& right = s.References[0];
+    EXPECT_EQ(right.Kind, ReferenceKind::kChoice2);
+    EXPECT_EQ(right.Label, "a");
+    EXPECT_EQ(right.OptionText, "右へ");
+    EXPECT_EQ(right.Place.Line, 2);
+    EXPECT_EQ(right.Place.Column, 19);  // counted in characters
+    EXPECT_EQ(right.TargetScene, 2);
+    EXPECT_EQ(s.References[1].OptionText, "左へ");
+    EXPECT_EQ(s.References[2].Kind, ReferenceKind::kFlagJump);
+    EXPECT_EQ(s.References[2].Condition, "3 1");
+    EXPECT_EQ(s.References[3].Kind, ReferenceKind::kJumpInRect);
+    EXPECT_EQ(s.References[3].TapArea, (std::array<std::string, 4>{"0", "0", "80", "80"}));
+    EXPECT_EQ(s.References[4].Kind, ReferenceKind::kGosub);
+    EXPECT_EQ(s.References[5].TargetScene, 3);
+    EXPECT_EQ(s.References[5].FromScene, 1);
+}
+
+TEST_F(ScenarioReaderTest, ALabelDefinedTwiceIsMarkedAndJumpsGoToTheLaterScene) {
+    const Scenario s = Read({":a", "#JUMP x", ":x", "#END", ":X", "#END"});
+    EXPECT_TRUE(s.Scenes[2].IsLabelDefinedTwice);
+    EXPECT_EQ(s.References[0].TargetScene, 3);
+    EXPECT_EQ(FindScene(s, U"x"), 3);
+    EXPECT_EQ(UnreachableScenes(s), (std::vector<int32_t>{2}));
+}
+
+TEST_F(ScenarioReaderTest, OnlyScenesNothingNamesAfterAClosedSceneAreUnreachable) {
+    const Scenario s =
+        Read({":a", "#JUMP c", ":b", "fall", ":c", "#RETURN", ":d", "#END", ":e", "#GOSUB d"});
+    // b follows a JUMP and nothing names it; d is named; e follows an END.
+    EXPECT_EQ(UnreachableScenes(s), (std::vector<int32_t>{2, 5}));
+}
+
+TEST_F(ScenarioReaderTest, ReadingGoesOnAfterAnErrorAndReportsEveryOneAtItsLine) {
+    const Scenario s = Read({":a", "#NOSUCH", "#JUMP nowhere", "#JUMP", "ok", "#GOSUB gone"});
+    ASSERT_EQ(s.Diagnostics.size(), 4u);
+    EXPECT_EQ(s.Diagnostics[0].Code, "E-command-unknown");
+    EXPECT_EQ(s.Diagnostics[1].Code, "E-label-missing");
+    EXPECT_EQ(s.Diagnostics[1].Place.Line, 3);
+    EXPECT_EQ(s.Diagnostics[1].Place.Column, 7);
+    EXPECT_EQ(s.Diagnostics[1].Message, "ラベル「nowhere」が見つかりません (#JUMP)");
+    EXPECT_EQ(s.Diagnostics[2].Code, "E-argument-count");
+    EXPECT_EQ(s.Diagnostics[3].Place.Line, 6);
+    EXPECT_TRUE(s.HasErrors());
+}
+
+}  // namespace
+}  // namespace kora::testing

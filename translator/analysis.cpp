@@ -1,0 +1,391 @@
+#include <algorithm>
+
+#include "argument_split.h"
+#include "command_table.h"
+#include "escaping.h"
+#include "resource_script.h"
+#include "shift_jis.h"
+#include "text_case.h"
+#include "translator.h"
+
+namespace kora {
+namespace {
+
+class SilentHost : public TranslatorHost {
+  public:
+    void ClearLog() override {}
+    void AppendLogLine(const std::string&) override {}
+};
+
+// The column of the character at index in an escaped line, counting each
+// character once as the author wrote it (an escape pair is one character).
+int32_t ColumnOf(std::u32string_view line, size_t index) {
+    int32_t column = 1;
+    size_t i = 0;
+    while (i < index && i < line.size()) {
+        const bool pair =
+            ShiftJisCodeEndsInBackslashByte(line[i]) && i + 1 < line.size() && line[i + 1] == U'\\';
+        i += pair ? 2 : 1;
+        ++column;
+    }
+    return column;
+}
+
+bool IsBlank(char32_t c) {
+    return c == U' ' || c == U'\t' || c == U'　';
+}
+
+std::u32string Trimmed(std::u32string_view text) {
+    size_t first = 0, last = text.size();
+    while (first < last && text[first] == U' ') ++first;
+    while (last > first && text[last - 1] == U' ') --last;
+    return std::u32string(text.substr(first, last - first));
+}
+
+bool IsDecimalNumber(std::u32string_view text) {
+    if (!text.empty() && text[0] == U'-') text.remove_prefix(1);
+    if (text.empty()) return false;
+    return std::all_of(text.begin(), text.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; });
+}
+
+bool IsColour(std::u32string_view text) {
+    if (!text.empty() && text[0] == U'[') return true;
+    if (text.empty() || text.size() > 8) return false;
+    return std::all_of(text.begin(), text.end(), [](char32_t c) {
+        return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'F') || (c >= U'a' && c <= U'f');
+    });
+}
+
+ReferenceKind ReferenceKindOf(Command command) {
+    switch (command) {
+        case Command::kGosub:
+            return ReferenceKind::kGosub;
+        case Command::kChoice:
+            return ReferenceKind::kChoice;
+        case Command::kChoice2:
+            return ReferenceKind::kChoice2;
+        case Command::kFlagJump:
+            return ReferenceKind::kFlagJump;
+        case Command::kJumpInRect:
+            return ReferenceKind::kJumpInRect;
+        default:
+            return ReferenceKind::kJump;
+    }
+}
+
+SceneEnd SceneEndOf(Command command) {
+    switch (command) {
+        case Command::kEnd:
+            return SceneEnd::kEnd;
+        case Command::kJump:
+            return SceneEnd::kJump;
+        case Command::kReturn:
+            return SceneEnd::kReturn;
+        case Command::kChoice:
+            return SceneEnd::kChoice;
+        case Command::kChoice2:
+            return SceneEnd::kChoice2;
+        default:
+            return SceneEnd::kFallsThrough;
+    }
+}
+
+// Full-width ASCII (！ to ～) as ASCII.
+std::u32string NarrowAscii(std::u32string_view text) {
+    std::u32string narrow(text);
+    for (char32_t& c : narrow)
+        if (c >= 0xFF01 && c <= 0xFF5E) c = c - 0xFF01 + 0x21;
+    return narrow;
+}
+
+// True for a double-byte code page 932 character outside JIS X 0208: the
+// NEC special characters (row 13), the unassigned rows 9 to 15, the
+// user-defined area and the IBM extensions.
+bool IsOutsideJisX0208(unsigned char lead, unsigned char trail) {
+    if (lead >= 0x85 && lead <= 0x87) return true;
+    if (lead == 0x88 && trail < 0x9F) return true;
+    return lead >= 0xED;
+}
+
+std::string Quoted(const std::string& text) {
+    return "「" + text + "」";
+}
+
+}  // namespace
+
+std::string WrittenText(std::u32string_view escaped) {
+    return UnicodeToUtf8(UnescapeBackslashBytes(escaped));
+}
+
+bool Scenario::HasErrors() const {
+    return std::any_of(Diagnostics.begin(), Diagnostics.end(),
+                       [](const Diagnostic& d) { return d.Level == Severity::kError; });
+}
+
+int32_t FindScene(const Scenario& scenario, std::u32string_view label) {
+    for (int32_t i = scenario.SceneCount; i >= 1; --i)
+        if (EqualIgnoringCase(scenario.Scenes[i].Label, label)) return i;
+    return 0;
+}
+
+std::vector<int32_t> UnreachableScenes(const Scenario& scenario) {
+    std::vector<bool> reached(scenario.Scenes.size(), false);
+    for (const Reference& reference : scenario.References)
+        if (reference.TargetScene > 0) reached[reference.TargetScene] = true;
+    std::vector<int32_t> unreachable;
+    for (int32_t i = 2; i <= scenario.SceneCount; ++i)
+        if (!reached[i] && scenario.Scenes[i - 1].End != SceneEnd::kFallsThrough)
+            unreachable.push_back(i);
+    return unreachable;
+}
+
+Scenario ReadScenario(std::string_view source, const ReadOptions& options) {
+    SilentHost host;
+    Translator translator(host);
+    CompileSettings settings;
+    settings.IsVertical = options.IsVertical;
+    translator.ResetState(std::string(), settings);
+    translator.SetImageFolder(options.ImageFolder);
+    try {
+        translator.ReadSource(source, false);
+    } catch (const std::bad_alloc&) {
+        translator.Model = Scenario{};
+        translator.Model.Diagnostics.push_back(Diagnostic{
+            Severity::kError, "E-out-of-memory", {}, ErrorText(kOutOfMemory), {}, kOutOfMemory});
+    }
+    return std::move(translator.Model);
+}
+
+void Translator::AddFinding(Severity level, const char* code, SourcePlace place,
+                            std::string message, std::string hint, int32_t error_code) {
+    Model.Diagnostics.push_back(
+        Diagnostic{level, code, place, std::move(message), std::move(hint), error_code});
+}
+
+void Translator::AnalyseLabel(std::u32string_view line, int32_t line_number) {
+    const std::u32string_view label = line.substr(1);
+    const SourcePlace place{line_number, 2, ColumnOf(line, line.size())};
+    if (!label.empty() && (IsBlank(label.front()) || IsBlank(label.back())))
+        AddFinding(Severity::kWarning, "W-label-blank", place,
+                   "ラベル" + Quoted(WrittenText(label)) + "の前後に空白があります",
+                   "空白もラベルの一部になります");
+    const auto [first, inserted] = first_label_scene_.emplace(FoldCase(label), SceneCount);
+    if (!inserted) {
+        SceneEntry& earlier = SceneTable[first->second];
+        earlier.IsLabelDefinedTwice = true;
+        AddFinding(Severity::kWarning, "W-label-twice", place,
+                   "ラベル" + Quoted(WrittenText(label)) + "は " +
+                       std::to_string(earlier.OpeningLine) + " 行目でも定義されています",
+                   "ジャンプ先は後のラベルになります");
+        first->second = SceneCount;
+    }
+}
+
+void Translator::AnalyseDefinition(std::u32string_view line, int32_t line_number, int32_t code) {
+    const std::u32string_view tail = line.substr(1);
+    ArgumentSpan span;
+    const std::u32string raw = RawArgument(tail, 1, &span);
+    const SourcePlace place{line_number, ColumnOf(line, 1 + span.Begin),
+                            ColumnOf(line, 1 + span.End)};
+    if (code == kDefinitionRefused) {
+        if (NextDefine > kMaxDefinitions)
+            AddFinding(Severity::kError, "E-definition-limit", place,
+                       "定義は " + std::to_string(kMaxDefinitions) + " 個までです", {}, code);
+        else
+            AddFinding(Severity::kError, "E-definition-twice", place,
+                       "定義" + Quoted(WrittenText(raw)) + "はすでにあります", {}, code);
+        return;
+    }
+    // A name that is itself defined is read as its value: the line defines
+    // the value's name and leaves the earlier definition as it was.
+    const std::u32string name = DefineTable[NextDefine - 1].Name;
+    if (!EqualIgnoringCase(name, raw)) {
+        AddFinding(Severity::kWarning, "W-definition-twice", place,
+                   "定義" + Quoted(WrittenText(raw)) + "は定義済みです: この行は" +
+                       Quoted(WrittenText(name)) + "という名前の定義になります");
+    }
+}
+
+void Translator::AnalyseText(std::u32string_view line, std::string_view raw_line,
+                             int32_t line_number) {
+    SceneEntry& scene = SceneTable[SceneCount];
+    if (scene.FirstTextLine == 0) {
+        scene.FirstTextLine = line_number;
+        scene.FirstText = WrittenText(line);
+    }
+    if (line[0] == U'＃' || line[0] == U'：') {
+        std::u32string word = NarrowAscii(line.substr(1, line.find(U' ') - 1));
+        std::string hint;
+        if (line[0] == U'＃')
+            hint = FindCommand(word) ? "もしかして #" + UnicodeToUtf8(word) + "?"
+                                     : "コマンドは半角の # で始めます";
+        else
+            hint = "もしかして :" + WrittenText(line.substr(1)) + "?";
+        AddFinding(
+            Severity::kWarning, "W-full-width-sign", {line_number, 1, 2},
+            "行頭の全角" + Quoted(UnicodeToUtf8(line.substr(0, 1))) + "は本文として表示されます",
+            hint);
+    }
+    for (size_t open = line.find(U'['); open != std::u32string_view::npos;
+         open = line.find(U'[', open + 1)) {
+        const size_t close = line.find(U']', open + 1);
+        if (close == std::u32string_view::npos) break;
+        const std::u32string_view name = line.substr(open + 1, close - open - 1);
+        if (name.find(U'[') != std::u32string_view::npos) continue;
+        if (define_index_.count(FoldCase(name)) != 0) continue;
+        AddFinding(Severity::kWarning, "W-name-unknown",
+                   {line_number, ColumnOf(line, open), ColumnOf(line, close + 1)},
+                   "定義" + Quoted(WrittenText(name)) + "がありません: 括弧ごと表示されます");
+    }
+    if (utf8_source_) return;
+    int32_t column = 1;
+    for (size_t i = 0; i < raw_line.size(); ++column) {
+        const auto lead = static_cast<unsigned char>(raw_line[i]);
+        const bool single = lead < 0x80 || (lead >= 0xA1 && lead <= 0xDF);
+        if (!single && i + 1 < raw_line.size() &&
+            IsOutsideJisX0208(lead, static_cast<unsigned char>(raw_line[i + 1]))) {
+            AddFinding(Severity::kWarning, "W-not-jis", {line_number, column, column + 1},
+                       "文字" + Quoted(ShiftJisToUtf8(raw_line.substr(i, 2)).value_or("?")) +
+                           "はJIS X 0208にありません",
+                       "端末のフォントにない文字は正しく表示されません");
+        }
+        i += single ? 1 : 2;
+    }
+}
+
+void Translator::AnalyseCommand(std::u32string_view line, int32_t line_number, int32_t code,
+                                size_t images_before) {
+    std::u32string body(line.substr(1));
+    body.push_back(U' ');
+    const size_t blank = body.find(U' ');
+    const std::u32string_view word = std::u32string_view(body).substr(0, blank);
+    const std::u32string_view tail = std::u32string_view(body).substr(blank + 1);
+    const size_t tail_offset = blank + 2;
+    const SourcePlace word_place{line_number, 1, ColumnOf(line, blank + 1)};
+    const std::string written = "#" + WrittenText(word);
+
+    const CommandSpec* spec = FindCommand(word);
+    if (spec == nullptr) {
+        const std::string nearest = NearestCommandName(word);
+        AddFinding(Severity::kError, "E-command-unknown", word_place,
+                   "コマンド" + Quoted(written) + "はありません",
+                   nearest.empty() ? std::string() : "もしかして #" + nearest + "?",
+                   kInvalidCommand);
+        return;
+    }
+    SceneEntry& scene = SceneTable[SceneCount];
+    if (scene.End == SceneEnd::kFallsThrough) scene.End = SceneEndOf(spec->Id);
+
+    const int argument_count = static_cast<int>(spec->Arguments.size());
+    std::vector<SourcePlace> places(argument_count);
+    for (int n = 0; n < argument_count; ++n) {
+        ArgumentSpan span;
+        const std::u32string raw = RawArgument(tail, n, &span);
+        places[n] = {line_number, ColumnOf(line, tail_offset + span.Begin),
+                     ColumnOf(line, tail_offset + span.End)};
+        const bool present = span.End > span.Begin;
+        const std::u32string argument = GetArgument(tail, static_cast<int16_t>(n));
+        const std::u32string value = Trimmed(argument);
+        switch (spec->Arguments[n]) {
+            case ArgumentKind::kLabel: {
+                if (!present && code == kWrongArgumentCount) break;
+                Reference reference;
+                reference.Kind = ReferenceKindOf(spec->Id);
+                // The tap area's label is read without its blanks, the others as written.
+                const std::u32string label = spec->Id == Command::kJumpInRect ? value : argument;
+                reference.Label = WrittenText(label);
+                reference.Place = places[n];
+                reference.FromScene = SceneCount;
+                const int first_label = spec->Id == Command::kChoice ? 4 : 3;
+                if (spec->Id == Command::kChoice || spec->Id == Command::kChoice2)
+                    reference.OptionText =
+                        WrittenText(GetArgument(tail, static_cast<int16_t>(n - first_label + 1)));
+                if (spec->Id == Command::kFlagJump)
+                    reference.Condition =
+                        WrittenText(RawArgument(tail, 0) + U" " + RawArgument(tail, 1));
+                if (spec->Id == Command::kJumpInRect)
+                    for (int k = 0; k < 4; ++k)
+                        reference.TapArea[k] = WrittenText(Trimmed(RawArgument(tail, k)));
+                Model.References.push_back(std::move(reference));
+                reference_labels_.push_back(label);
+                break;
+            }
+            case ArgumentKind::kNumber:
+                if (present && !IsDecimalNumber(value))
+                    AddFinding(Severity::kWarning, "W-not-a-number", places[n],
+                               Quoted(WrittenText(value)) +
+                                   "は数でも、値が数の定義でもありません (" + written + " の " +
+                                   std::to_string(n + 1) + " 番目の引数)");
+                break;
+            case ArgumentKind::kColour:
+                if (present && !IsColour(value))
+                    AddFinding(Severity::kWarning, "W-not-a-number", places[n],
+                               Quoted(WrittenText(value)) +
+                                   "は16進数の色でも、値が16進数の定義でもありません (" + written +
+                                   " の " + std::to_string(n + 1) + " 番目の引数)");
+                break;
+            default:
+                break;
+        }
+    }
+    for (size_t k = images_before; k < Model.Images.size(); ++k) {
+        ImageUse& image = Model.Images[k];
+        image.Place = places.empty() ? word_place : places[0];
+        if (image.File.empty()) continue;
+        if (!image.IsFound && !image.FileOnDisk.empty())
+            AddFinding(Severity::kError, "E-picture-case-twice", image.Place,
+                       "画像" + Quoted(image.File) +
+                           "に大文字と小文字だけが違うファイルが複数あります: " + image.FileOnDisk,
+                       {}, kImageNotFound);
+        else if (!image.IsFound)
+            AddFinding(Severity::kError, "E-picture-missing", image.Place,
+                       "画像" + Quoted(image.File) + "が見つかりません (" + written + ")", {},
+                       kImageNotFound);
+        else if (image.FileOnDisk != image.File)
+            AddFinding(Severity::kWarning, "W-picture-case", image.Place,
+                       "画像" + Quoted(image.File) + "のファイル名の大文字と小文字が違います",
+                       "ファイル名の大文字と小文字が違います: " + image.FileOnDisk);
+    }
+    if (code == kImageTableFull)
+        AddFinding(Severity::kError, "E-picture-limit", places.empty() ? word_place : places[0],
+                   ErrorText(kImageTableFull) + " (255 個まで)", {}, code);
+    if (code == kWrongArgumentCount) {
+        const std::string count =
+            spec->Required == argument_count
+                ? std::to_string(argument_count)
+                : std::to_string(spec->Required) + " から " + std::to_string(argument_count);
+        AddFinding(Severity::kError, "E-argument-count", word_place,
+                   "引数の数が不正です: " + written + " は引数を " + count + " 個とります", {},
+                   code);
+    }
+}
+
+void Translator::ResolveReferences() {
+    const SceneIndex index = MakeSceneIndex(Model);
+    for (size_t i = 0; i < Model.References.size(); ++i) {
+        Reference& reference = Model.References[i];
+        const auto found = index.find(FoldCase(reference_labels_[i]));
+        if (found != index.end()) {
+            reference.TargetScene = found->second;
+            continue;
+        }
+        static const char* const kCommandOf[] = {"#JUMP",    "#GOSUB",    "#CHOICE",
+                                                 "#CHOICE2", "#FLAGJUMP", "#JUMPINRECT"};
+        AddFinding(Severity::kError, "E-label-missing", reference.Place,
+                   "ラベル" + Quoted(reference.Label) + "が見つかりません (" +
+                       kCommandOf[static_cast<int>(reference.Kind)] + ")",
+                   {}, kLabelNotFound);
+    }
+    reference_labels_.clear();
+    for (int32_t i : UnreachableScenes(Model)) {
+        const SceneEntry& scene = Model.Scenes[i];
+        AddFinding(Severity::kWarning, "W-scene-unreachable", {scene.OpeningLine, 0, 0},
+                   scene.Label == kAutoSplitLabel
+                       ? "自動分割されたシーンにはどこからも来られません"
+                       : "シーン" + Quoted(WrittenText(scene.Label)) +
+                             "にはジャンプも選択肢もサブルーチン呼び出しも来ません",
+                   "前のシーンが終了・ジャンプ・復帰・選択肢で終わっています");
+    }
+}
+
+}  // namespace kora

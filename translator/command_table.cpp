@@ -1,0 +1,143 @@
+#include "command_table.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "shift_jis.h"
+
+namespace kora {
+namespace {
+
+using K = ArgumentKind;
+
+// Upper-cases ASCII letters only: the Japanese names must be written exactly.
+std::u32string UpperAscii(std::u32string_view word) {
+    std::u32string upper(word);
+    for (char32_t& c : upper)
+        if (c >= U'a' && c <= U'z') c -= 0x20;
+    return upper;
+}
+
+size_t EditDistance(std::u32string_view a, std::u32string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+}  // namespace
+
+const std::vector<CommandSpec>& CommandTable() {
+    static const std::vector<CommandSpec> table = {
+        {Command::kChoice2,
+         {"CHOICE2", "二択選択肢"},
+         "#CHOICE2",
+         {K::kText, K::kText, K::kText, K::kLabel, K::kLabel},
+         5},
+        {Command::kChoice,
+         {"CHOICE", "選択肢"},
+         "#CHOICE",
+         {K::kText, K::kText, K::kText, K::kText, K::kLabel, K::kLabel, K::kLabel},
+         7},
+        {Command::kFlagDiv, {"FLAGDIV", "フラグ除算"}, "#FLAGCALC", {K::kNumber, K::kNumber}, 2},
+        {Command::kFlagMlp, {"FLAGMLP", "フラグ乗算"}, "#FLAGCALC", {K::kNumber, K::kNumber}, 2},
+        {Command::kFlagMin, {"FLAGMIN", "フラグ減算"}, "#FLAGCALC", {K::kNumber, K::kNumber}, 2},
+        {Command::kFlagAdd, {"FLAGADD", "フラグ加算"}, "#FLAGCALC", {K::kNumber, K::kNumber}, 2},
+        {Command::kFlagCompare,
+         {"FLAGCOMPARE", "フラグ比較"},
+         "#FLAGCOMP",
+         {K::kNumber, K::kNumber, K::kNumber},
+         3},
+        {Command::kFlagJump,
+         {"FLAGJUMP", "フラグ分岐"},
+         "#FLAGJUMP",
+         {K::kNumber, K::kNumber, K::kLabel},
+         3},
+        {Command::kJump, {"JUMP", "ジャンプ"}, "#JUMP", {K::kLabel}, 1},
+        {Command::kPicture, {"PICTURE", "画像"}, "#LOADPICTURE", {K::kPicture, K::kNumber}, 1},
+        {Command::kSetFlag, {"SETFLAG", "フラグ代入"}, "#FLAGSET", {K::kNumber, K::kNumber}, 2},
+        {Command::kCls, {"CLS", "文字消去"}, "#CLS", {}, 0},
+        {Command::kEnd, {"END", "終了"}, "#END", {}, 0},
+        {Command::kErasePaint, {"ERASEPAINT", "ペイント消去"}, "#ERASEPAINT", {K::kNumber}, 0},
+        {Command::kLayer2,
+         {"LAYER2", "レイヤー2", "レイヤー２"},
+         "#LOADLAYERB",
+         {K::kLayer, K::kNumber, K::kNumber, K::kNumber},
+         3},
+        {Command::kLayer1,
+         {"LAYER1", "レイヤー1", "レイヤー１"},
+         "#LOADLAYERA",
+         {K::kLayer, K::kNumber, K::kNumber, K::kNumber},
+         3},
+        {Command::kPaint,
+         {"PAINT", "ペイント"},
+         "#PAINT",
+         {K::kColour, K::kColour, K::kColour, K::kNumber},
+         3},
+        {Command::kEraseLayer2,
+         {"ERASELAYER2", "レイヤー2消去", "レイヤー２消去"},
+         "#LOADLAYERB",
+         {K::kNumber},
+         0},
+        {Command::kEraseLayer1,
+         {"ERASELAYER1", "レイヤー1消去", "レイヤー１消去"},
+         "#LOADLAYERA",
+         {K::kNumber},
+         0},
+        {Command::kRnd, {"RND", "乱数"}, "#RND", {K::kNumber, K::kNumber}, 2},
+        {Command::kGosub, {"GOSUB", "サブルーチン"}, "#GOSUB", {K::kLabel}, 1},
+        {Command::kReturn, {"RETURN", "復帰"}, "#RETURN", {}, 0},
+        {Command::kWaitForTap, {"WAITFORTAP", "入力待ち"}, "#WAITTAP", {}, 0},
+        {Command::kJumpInRect,
+         {"JUMPINRECT", "範囲内ジャンプ"},
+         "#INRECT",
+         {K::kNumber, K::kNumber, K::kNumber, K::kNumber, K::kLabel},
+         5},
+    };
+    return table;
+}
+
+const CommandSpec* FindCommand(std::u32string_view word) {
+    static const auto index = [] {
+        std::unordered_map<std::u32string, const CommandSpec*> names;
+        for (const CommandSpec& spec : CommandTable())
+            for (const std::string& name : spec.Names)
+                names.emplace(Utf8ToUnicode(name).value_or(U""), &spec);
+        return names;
+    }();
+    const auto found = index.find(UpperAscii(word));
+    return found == index.end() ? nullptr : found->second;
+}
+
+std::vector<std::string> AllCommandNames() {
+    std::vector<std::string> names;
+    for (const CommandSpec& spec : CommandTable())
+        names.insert(names.end(), spec.Names.begin(), spec.Names.end());
+    return names;
+}
+
+std::string NearestCommandName(std::u32string_view word) {
+    const std::u32string upper = UpperAscii(word);
+    std::string best;
+    size_t best_distance = upper.size() / 3 + 1;
+    for (const CommandSpec& spec : CommandTable()) {
+        for (const std::string& name : spec.Names) {
+            const size_t distance = EditDistance(upper, Utf8ToUnicode(name).value_or(U""));
+            if (distance < best_distance) {
+                best_distance = distance;
+                best = name;
+            }
+        }
+    }
+    return best;
+}
+
+}  // namespace kora

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kora {
+
+// Where something stands in the source: a line counted from 1 and the
+// columns of its first character and of the character after it, counted in
+// characters from 1 (a Japanese character counts one). Column 0: the whole line.
+struct SourcePlace {
+    int32_t Line = 0;
+    int32_t Column = 0;
+    int32_t EndColumn = 0;
+};
+
+enum class Severity { kError, kWarning };
+
+// One finding about the scenario. Code is the short name of the finding kind
+// ("E-label-missing"); Message and Hint are UTF-8. ErrorCode is the error code
+// a translation stops with for this finding, 0 for warnings.
+struct Diagnostic {
+    Severity Level = Severity::kError;
+    std::string Code;
+    SourcePlace Place;
+    std::string Message;
+    std::string Hint;
+    int32_t ErrorCode = 0;
+};
+
+enum class ReferenceKind { kJump, kGosub, kChoice, kChoice2, kFlagJump, kJumpInRect };
+
+// A command argument that names a label. Texts are UTF-8 as the author wrote
+// them (definitions substituted where the player sees the value).
+struct Reference {
+    ReferenceKind Kind = ReferenceKind::kJump;
+    std::string Label;
+    SourcePlace Place;      // the label argument
+    int32_t FromScene = 0;  // index in Scenario::Scenes
+    // Index of the scene the label names, 0 when no scene bears it.
+    int32_t TargetScene = 0;
+    std::string OptionText;              // CHOICE and CHOICE2: the option leading here
+    std::string Condition;               // FLAGJUMP: flag and value as written
+    std::array<std::string, 4> TapArea;  // JUMPINRECT: left, top, right, bottom
+};
+
+// How the last item of a scene leaves it.
+enum class SceneEnd { kFallsThrough, kEnd, kJump, kReturn, kChoice, kChoice2 };
+
+struct SceneEntry {
+    std::u32string Label;  // as written after ":", backslash-escaped
+    std::string Body;      // Shift-JIS bytes of the scene's items, label references still marked
+    int32_t ItemCount = 0;
+    int32_t OpeningLine = 0;           // source line that opened the scene, for diagnostics
+    bool IsAutomatic = false;          // opened by the item limit, not by a label
+    bool IsLabelDefinedTwice = false;  // a later scene bears the same label
+    SceneEnd End = SceneEnd::kFallsThrough;
+    int32_t FirstTextLine = 0;  // source line of the first text item, 0 without one
+    std::string FirstText;      // that line as written, UTF-8
+};
+
+struct DefineEntry {
+    std::u32string Name;
+    std::u32string Value;
+    int32_t Line = 0;
+};
+
+// A picture or layer file named by a command, as written, and where.
+struct ImageUse {
+    std::string File;  // UTF-8 as written
+    SourcePlace Place;
+    bool IsLayer = false;
+    bool IsFound = false;
+    std::string FileOnDisk;  // the name found in the folder, which may differ in case
+};
+
+inline constexpr int32_t kImageTableSize = 256;  // index 0 unused: 255 images
+
+// What the reader makes of a scenario: every table a script is written from,
+// plus what the checks and the story map read.
+struct Scenario {
+    // Scenes[0] holds the lines before the first label and is never written;
+    // the story starts at Scenes[1].
+    std::vector<SceneEntry> Scenes = std::vector<SceneEntry>(1);
+    int32_t SceneCount = 0;                                              // == Scenes.size() - 1
+    std::vector<DefineEntry> Definitions = std::vector<DefineEntry>(1);  // [0] unused
+    int32_t NextDefine = 0;
+    std::array<std::u32string, kImageTableSize> Pictures;
+    int32_t NextPicture = 0;
+    std::array<std::u32string, kImageTableSize> Layers;
+    int32_t NextLayer = 0;
+    std::vector<Reference> References;
+    std::vector<ImageUse> Images;
+    std::vector<Diagnostic> Diagnostics;  // sorted by place once the reading ends
+
+    bool HasErrors() const;
+};
+
+// How to read: where the pictures lie, the writing mode, and whether the first
+// error ends the reading (as a translation does) or every line is read.
+struct ReadOptions {
+    std::filesystem::path ImageFolder;
+    bool IsVertical = false;
+    bool StopAtFirstError = false;
+};
+
+// Reads a scenario's source bytes (Shift-JIS, or UTF-8 after a byte-order mark).
+Scenario ReadScenario(std::string_view source, const ReadOptions& options);
+
+// The scene a label names: the last scene bearing it, letters compared
+// without regard to case; 0 when none does.
+int32_t FindScene(const Scenario& scenario, std::u32string_view label);
+
+// Scenes nothing reaches: no reference names them and the scene before them
+// ends with END, JUMP, RETURN, CHOICE or CHOICE2. Scene 1, where the story
+// starts, is always reached.
+std::vector<int32_t> UnreachableScenes(const Scenario& scenario);
+
+// A label or other escaped text as the author wrote it, in UTF-8.
+std::string WrittenText(std::u32string_view escaped);
+
+}  // namespace kora
