@@ -1,4 +1,5 @@
 #include "command_table.h"
+#include "shift_jis.h"
 #include "translator.h"
 
 namespace kora {
@@ -15,7 +16,8 @@ std::u32string Trim(std::u32string_view text) {
 
 std::vector<std::u32string> AcceptedCommandNames() {
     std::vector<std::u32string> names;
-    for (const auto& [name, command] : CommandNames()) names.push_back(name);
+    for (const std::string& name : AllCommandNames())
+        names.push_back(Utf8ToUnicode(name).value_or(U""));
     return names;
 }
 
