@@ -3,16 +3,22 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 
 #include "apply_font.h"
 #include "compile.h"
 #include "dropped_files.h"
+#include "file_helpers.h"
 #include "font_dialog.h"
 #include "project.h"
+#include "project_messages.h"
+#include "recent_projects.h"
 #include "user_interface.h"
 #include "version.h"
 
@@ -42,6 +48,36 @@ int FromCheckState(Qt::CheckState state) {
     }
 }
 
+// Calls a handler when the watched box is double-clicked.
+class DoubleClickForwarder : public QObject {
+  public:
+    DoubleClickForwarder(QWidget& box, std::function<void()> handler)
+        : QObject(&box), handler_(std::move(handler)) {
+        box.installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonDblClick) return false;
+        handler_();
+        return true;
+    }
+
+  private:
+    std::function<void()> handler_;
+};
+
+// Qt's own chooser, the same on every desktop, so tests can answer it.
+void UseOwnChooser(QFileDialog& dialog, const char* name) {
+    dialog.setObjectName(QString::fromLatin1(name));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+}
+
+QString FolderOf(const std::string& path) {
+    return QString::fromStdString(DirectoryPart(path));
+}
+
 }  // namespace
 
 MainWindow::MainWindow(ProgramState& state, UserInterface& ui) : state_(state), ui_(ui) {
@@ -58,13 +94,16 @@ MainWindow::MainWindow(ProgramState& state, UserInterface& ui) : state_(state), 
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::Attach(ProjectCommands& commands, Compiler& compiler) {
+void MainWindow::Attach(ProjectCommands& commands, Compiler& compiler, RecentProjects& recent) {
     commands_ = &commands;
     compiler_ = &compiler;
+    recent_ = &recent;
+    RefreshRecentMenu();
 }
 
 void MainWindow::ConnectControls() {
     connect(MENU_NEWPRJ, &QAction::triggered, this, [this] { MENU_NEWPRJ_Click(); });
+    connect(MENU_OPENPRJ, &QAction::triggered, this, [this] { MENU_OPENPRJ_Click(); });
     connect(MENU_Savesettings, &QAction::triggered, this, [this] { MENU_Savesettings_Click(); });
     connect(MENU_FONT, &QAction::triggered, this, [this] { MENU_FONT_Click(); });
     connect(MENU_EXIT, &QAction::triggered, this, [this] { MENU_EXIT_Click(); });
@@ -83,10 +122,14 @@ void MainWindow::ConnectControls() {
     new DropForwarder(*Text8, [this](const DroppedPaths& paths) { LargeIconDropped(paths); });
     new DropForwarder(*Text9, [this](const DroppedPaths& paths) { TitlePictureDropped(paths); });
     new DropForwarder(*Text10, [this](const DroppedPaths& paths) { SmallIconDropped(paths); });
+    new DoubleClickForwarder(*Text8, [this] { ChooseImageFile(TextField::LargeIcon); });
+    new DoubleClickForwarder(*Text9, [this] { ChooseImageFile(TextField::TitlePicture); });
+    new DoubleClickForwarder(*Text10, [this] { ChooseImageFile(TextField::SmallIcon); });
 }
 
 void MainWindow::Form_Load() {
     commands_->MainWindowLoad([this] { ApplyFontToControls(*this, state_.CurrentFont); });
+    RememberCurrentProject();
 }
 
 FontDialog& MainWindow::FontChooser() {
@@ -150,8 +193,72 @@ void MainWindow::MENU_NEWPRJ_Click() {
     commands_->NewProject();
 }
 
+void MainWindow::MENU_OPENPRJ_Click() {
+    QFileDialog chooser(this, "Open Project");
+    UseOwnChooser(chooser, "OpenProjectDialog");
+    chooser.setNameFilter("KORA project (*.krv)");
+    const std::vector<std::string> recent = recent_->List();
+    const std::string near = !Text(TextField::SourceFile).empty() ? Text(TextField::SourceFile)
+                             : !recent.empty()                    ? recent.front()
+                                                                  : std::string();
+    chooser.setDirectory(near.empty() ? QDir::homePath() : FolderOf(near));
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return;
+    if (!MayReplaceProject()) return;
+    commands_->DropOnWindow({chooser.selectedFiles().front().toStdString()});
+    RememberCurrentProject();
+}
+
+void MainWindow::OpenRecentProject(const std::string& source_path) {
+    if (!MayReplaceProject()) return;
+    commands_->OpenProject(source_path);
+    RememberCurrentProject();
+}
+
+void MainWindow::ChooseImageFile(TextField field) {
+    const std::string source = Text(TextField::SourceFile);
+    if (source.empty()) {
+        ui_.ShowMessage(kNotInSourceFolderMessage);
+        return;
+    }
+    QFileDialog chooser(this, Box(field) == Text9 ? "Title picture" : "Icon");
+    UseOwnChooser(chooser, "ImageFileDialog");
+    chooser.setNameFilters({"BMP (*.bmp *.BMP)", "All files (*)"});
+    const QString folder = FolderOf(source);
+    chooser.setDirectory(folder);
+    // The pictures must lie beside the source: the chooser stays there.
+    connect(&chooser, &QFileDialog::directoryEntered, &chooser, [&chooser, folder](const QString&) {
+        if (QDir(chooser.directory()) != QDir(folder)) chooser.setDirectory(folder);
+    });
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return;
+    commands_->DropOnImageField(field, {chooser.selectedFiles().front().toStdString()});
+}
+
+bool MainWindow::MayReplaceProject() {
+    return !commands_->HasUnsavedEdits() || ui_.AskYesNo(kUnsavedEditsQuestion);
+}
+
+void MainWindow::RememberCurrentProject() {
+    recent_->Add(state_.CurrentProject);
+    RefreshRecentMenu();
+}
+
+void MainWindow::RefreshRecentMenu() {
+    MENU_RECENT->clear();
+    const std::vector<std::string> recent = recent_->List();
+    for (size_t i = 0; i < recent.size(); ++i) {
+        const std::string& source = recent[i];
+        QAction* entry = MENU_RECENT->addAction(
+            QString("&%1 %2").arg(i + 1).arg(QString::fromStdString(source + kProjectFileSuffix)));
+        entry->setObjectName(QString("MENU_RECENT%1").arg(i + 1));
+        entry->setEnabled(FileExists(source));
+        connect(entry, &QAction::triggered, this, [this, source] { OpenRecentProject(source); });
+    }
+    MENU_RECENT->setEnabled(!recent.empty());
+}
+
 void MainWindow::MENU_Savesettings_Click() {
     commands_->SaveProject(Text(TextField::SourceFile));
+    RememberCurrentProject();
 }
 
 void MainWindow::MENU_FONT_Click() {
@@ -166,6 +273,7 @@ void MainWindow::MENU_EXIT_Click() {
 
 void MainWindow::MENU_COMPILE_Click() {
     compiler_->CompileProject();
+    RememberCurrentProject();
 }
 
 void MainWindow::MENU_VERSION_Click() {
@@ -174,10 +282,13 @@ void MainWindow::MENU_VERSION_Click() {
 
 void MainWindow::Command1_Click() {
     compiler_->CompileProject();
+    RememberCurrentProject();
 }
 
 bool MainWindow::Form_Unload() {
-    return commands_->CloseSteps();
+    if (!commands_->CloseSteps()) return false;
+    RememberCurrentProject();
+    return true;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -200,6 +311,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
 
 void MainWindow::FilesDroppedOnWindow(const std::vector<std::string>& paths) {
     commands_->DropOnWindow(paths);
+    RememberCurrentProject();
 }
 
 void MainWindow::SourceDropped(const std::vector<std::string>& paths) {

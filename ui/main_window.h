@@ -20,6 +20,7 @@ namespace kora {
 class Compiler;
 class FontDialog;
 class ProjectCommands;
+class RecentProjects;
 class UserInterface;
 
 // The main window. It shows the project fields, which the core reads and
@@ -33,7 +34,7 @@ class MainWindow : public QMainWindow, public ProjectFields {
     ~MainWindow() override;
 
     // The core needs the window as its fields, so it is attached afterwards.
-    void Attach(ProjectCommands& commands, Compiler& compiler);
+    void Attach(ProjectCommands& commands, Compiler& compiler, RecentProjects& recent);
     // What ends the program once the close steps have let the window close.
     void SetProgramEnd(std::function<void()> program_end) { program_end_ = std::move(program_end); }
 
@@ -46,6 +47,15 @@ class MainWindow : public QMainWindow, public ProjectFields {
     void SetCheck(CheckField field, int state) override;
 
     void MENU_NEWPRJ_Click();
+    // File > Open Project...: a chooser for project files, then the open a
+    // dropped project file gets, after asking when edits would be lost.
+    void MENU_OPENPRJ_Click();
+    // An entry of File > Recent Projects: the project of that source path.
+    void OpenRecentProject(const std::string& source_path);
+    // A double-click on an image box: a chooser in the source folder.
+    void ChooseImageFile(TextField field);
+    // Puts the current project first in the recent projects and the menu.
+    void RememberCurrentProject();
     void MENU_Savesettings_Click();
     void MENU_FONT_Click();
     void MENU_EXIT_Click();
@@ -66,9 +76,9 @@ class MainWindow : public QMainWindow, public ProjectFields {
     QCheckBox *Check1, *Check2, *Check3, *Check4;
     QPushButton* Check5;  // a check box shown as a toggle button
     QPushButton* Command1;
-    QMenu *FileMenu, *HelpMenu;
-    QAction *MENU_NEWPRJ, *MENU_Savesettings, *MENU_DELIM1, *MENU_FONT, *MENU_DELIM2, *MENU_EXIT,
-        *MENU_COMPILE, *MENU_VERSION;
+    QMenu *FileMenu, *HelpMenu, *MENU_RECENT;
+    QAction *MENU_NEWPRJ, *MENU_OPENPRJ, *MENU_Savesettings, *MENU_DELIM1, *MENU_FONT, *MENU_DELIM2,
+        *MENU_EXIT, *MENU_COMPILE, *MENU_VERSION;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -80,11 +90,15 @@ class MainWindow : public QMainWindow, public ProjectFields {
     void CreateMenus();
     void ConnectControls();
     QLineEdit* Box(TextField field) const;
+    // False when the fields hold unsaved edits and the person keeps them.
+    bool MayReplaceProject();
+    void RefreshRecentMenu();
 
     ProgramState& state_;
     UserInterface& ui_;
     ProjectCommands* commands_ = nullptr;
     Compiler* compiler_ = nullptr;
+    RecentProjects* recent_ = nullptr;
     FontDialog* font_dialog_ = nullptr;
     std::function<void()> program_end_;
 };

@@ -124,6 +124,9 @@ void MainWindow::CreateControls() {
 void MainWindow::CreateMenus() {
     FileMenu = Named(menuBar()->addMenu("&File"), "FileMenu");
     MENU_NEWPRJ = Named(FileMenu->addAction("&New Project"), "MENU_NEWPRJ");
+    MENU_OPENPRJ = Named(FileMenu->addAction(QString::fromUtf8("&Open Project…")), "MENU_OPENPRJ");
+    MENU_OPENPRJ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    MENU_RECENT = Named(FileMenu->addMenu("&Recent Projects"), "MENU_RECENT");
     MENU_Savesettings = Named(FileMenu->addAction("&Save Project"), "MENU_Savesettings");
     MENU_Savesettings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     MENU_DELIM1 = Named(FileMenu->addSeparator(), "MENU_DELIM1");

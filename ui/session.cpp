@@ -11,8 +11,9 @@ Session::Session(ProgramState& state, SettingsStore& store, UserInterface& ui,
       translation_(translation),
       main_window_(state, ui),
       commands_(state, main_window_, store, ui),
+      recent_(store),
       compiler_(state, main_window_, commands_, ui, std::move(program_folder)) {
-    main_window_.Attach(commands_, compiler_);
+    main_window_.Attach(commands_, compiler_, recent_);
     translation_.SetCloseWhileBusy([this] { return CloseTranslationWindowWhileBusy(); });
 }
 
@@ -20,6 +21,7 @@ void Session::Start(const std::string& argument_text) {
     main_window_.Form_Load();
     main_window_.show();
     commands_.StartUpArgument(argument_text);
+    main_window_.RememberCurrentProject();
 }
 
 bool Session::CloseTranslationWindowWhileBusy() {

@@ -7,6 +7,7 @@
 #include "main_window.h"
 #include "program_state.h"
 #include "project.h"
+#include "recent_projects.h"
 #include "settings_store.h"
 #include "user_interface.h"
 
@@ -35,6 +36,7 @@ class Session {
     TranslationWindowHost& translation_;
     MainWindow main_window_;
     ProjectCommands commands_;
+    RecentProjects recent_;
     Compiler compiler_;
 };
 
