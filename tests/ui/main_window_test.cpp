@@ -238,11 +238,14 @@ void MainWindowTest::menusHaveTheirEntries() {
         QVERIFY(holder != nullptr);
         QCOMPARE(holder->title(), menu);
     }
-    // The File menu: New, Save, a separator, Change font, a separator, Exit.
+    // The File menu: New, Open, Recent Projects, Save, a separator, Change
+    // font, a separator, Exit.
     QList<QAction*> file = harness.Window().FileMenu->actions();
-    QCOMPARE(file.size(), 6);
-    QVERIFY(file[2]->isSeparator() && file[2]->objectName() == "MENU_DELIM1");
-    QVERIFY(file[4]->isSeparator() && file[4]->objectName() == "MENU_DELIM2");
+    QCOMPARE(file.size(), 8);
+    QCOMPARE(file[1], harness.Window().MENU_OPENPRJ);
+    QCOMPARE(file[2], harness.Window().MENU_RECENT->menuAction());
+    QVERIFY(file[4]->isSeparator() && file[4]->objectName() == "MENU_DELIM1");
+    QVERIFY(file[6]->isSeparator() && file[6]->objectName() == "MENU_DELIM2");
     QCOMPARE(harness.Window().MENU_Savesettings->shortcut(), QKeySequence("Ctrl+S"));
 }
 
