@@ -1,5 +1,4 @@
 #include "command_table.h"
-#include "shift_jis.h"
 #include "translator.h"
 
 namespace kora {
@@ -13,13 +12,6 @@ std::u32string Trim(std::u32string_view text) {
 }
 
 }  // namespace
-
-std::vector<std::u32string> AcceptedCommandNames() {
-    std::vector<std::u32string> names;
-    for (const std::string& name : AllCommandNames())
-        names.push_back(Utf8ToUnicode(name).value_or(U""));
-    return names;
-}
 
 ItemRun Translator::TranslateCommand(std::u32string_view line_without_hash) {
     std::u32string line(line_without_hash);

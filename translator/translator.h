@@ -61,10 +61,6 @@ inline const std::u32string kLabelCloseMarker = U"]\\w^!z";
 // The text written into the log for an error code (without "Line n: ").
 std::string ErrorText(int32_t code);
 
-// Every command word a command line may begin with: the English names and
-// the Japanese ones, each spelled as it must be written.
-std::vector<std::u32string> AcceptedCommandNames();
-
 // One translation run and the state it leaves behind. The translation window
 // owns one; every table and counter is reset when a run starts.
 class Translator {

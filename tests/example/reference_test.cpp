@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../support/temp_folder.h"
+#include "command_table.h"
 #include "project_file.h"
 #include "shift_jis.h"
 #include "translator.h"
@@ -81,14 +82,18 @@ std::vector<ShownExample> ShownExamples() {
     return shown;
 }
 
-TEST(ScenarioLanguageReference, NamesEveryCommandTheTranslatorAccepts) {
+TEST(ScenarioLanguageReference, NamesEveryCommandOfTheTranslatorWithItsOpcode) {
     const std::string reference = Reference();
-    const std::vector<std::u32string> names = AcceptedCommandNames();
-    ASSERT_FALSE(names.empty());
-    for (const std::u32string& name : names) {
-        const std::string written = "`#" + UnicodeToUtf8(name) + "`";
-        EXPECT_NE(reference.find(written), std::string::npos)
-            << written << " is not in the reference";
+    ASSERT_FALSE(CommandTable().empty());
+    for (const CommandSpec& command : CommandTable()) {
+        for (const std::string& name : command.Names) {
+            const std::string written = "`#" + name + "`";
+            EXPECT_NE(reference.find(written), std::string::npos)
+                << written << " is not in the reference";
+        }
+        const std::string opcode = "`" + command.Opcode + "`";
+        EXPECT_NE(reference.find(opcode), std::string::npos)
+            << opcode << " is not in the reference";
     }
 }
 
