@@ -47,8 +47,10 @@ class Compiler {
     void SetShellOpener(ShellOpener opener) { open_with_shell_ = std::move(opener); }
 
   private:
-    // kToolFailed: a tool ended with a nonzero status; its output is not
-    // trusted even when a file of the output's name exists.
+    // kToolFailed: a tool ended with a nonzero status, or the log says why
+    // the build cannot be right (a standalone application without the
+    // player's resource files); its output is not trusted even when a file
+    // of the output's name exists.
     enum class ToolStage { kBuilt, kDeclined, kFailed, kToolFailed, kStopped };
 
     CompileOutcome RunCompile();

@@ -44,6 +44,20 @@ inline constexpr const char* kRestoreFailedMessage =
     "退避したファイルを元に戻せませんでした。次のフォルダに残っています。";
 inline constexpr const char* kFolderChangeFailedMessage = "ソースフォルダに移動できませんでした。";
 
+// Log lines about the player's resource files (*.grc) in the chosen
+// resource-set folder, each followed by that folder. A standalone
+// application takes its code from them; a data database builds without.
+inline constexpr const char* kNoPlayerResourcesLine =
+    "単独アプリにはプレイヤーのリソースファイル (*.grc) が必要です。"
+    "プレイヤーの配布物の *.grc を次のフォルダに置いてください: ";
+inline constexpr const char* kDataWithoutPlayerResourcesLine =
+    "注意: プレイヤーのリソースファイル (*.grc) がないため、シナリオだけのデータベースを作ります。"
+    "リソースファイルのフォルダ: ";
+// Logged when the desktop did not take the finished PRC, followed by its path.
+inline constexpr const char* kShellRefusedLine =
+    "デスクトップがPRCファイルを開けませんでした（.prc を開くプログラムがないときなど）。"
+    "ハンドヘルドへはこのファイルを転送してください: ";
+
 // Asked when the user closes the translation window while a tool runs; Yes
 // stops the tool, and the compile still cleans up.
 inline constexpr const char* kStopToolQuestion = "ツールの実行を中止しますか？";

@@ -98,6 +98,19 @@ Compiler::ToolStage Compiler::RunTools(const std::string& source, const std::str
         }
     }
 
+    // The player's resource files now in the source folder are what
+    // build-prc will get: without them a standalone application would hold
+    // no code and only look finished.
+    if (ListMatchingFiles(source_folder + "*.grc").empty()) {
+        const std::string resource_folder =
+            in_program_folder ? program_folder_ : program_folder + settings.FontFolder;
+        if (!settings.IsDataDatabase) {
+            ui_.TranslationLog().AppendLogLine(kNoPlayerResourcesLine + resource_folder);
+            return ToolStage::kToolFailed;
+        }
+        ui_.TranslationLog().AppendLogLine(kDataWithoutPlayerResourcesLine + resource_folder);
+    }
+
     const std::string output = source_folder + fields_.Text(TextField::OutputFile);
     if (FileExists(output)) {
         if (!ui_.AskYesNo(kOverwriteQuestion)) {
@@ -199,6 +212,8 @@ CompileOutcome Compiler::Report(ToolStage stage, const std::string& source_folde
     }
     ui_.ShowMessage(kCompletedMessage);
     if (ui_.AskYesNo(kInstallQuestion) && !open_with_shell_(output)) {
+        ui_.TranslationLog().AppendLogLine(kShellRefusedLine + output);
+        ui_.ShowTranslationWindow(fields_.Text(TextField::SourceFile));
         ui_.ShowMessage(kShellFailedMessage);
     }
     return CompileOutcome::kBuilt;

@@ -70,6 +70,29 @@ TEST_F(ToolRunTest, InstallHandsTheOutputPathToTheShellAndReportsARefusal) {
 
     EXPECT_THAT(opened_, ElementsAre(novel_ + "story.prc"));
     EXPECT_EQ(ui_.events.back(), std::string("message: ") + kShellFailedMessage);
+    // The log says what was refused and where the PRC is, and is shown.
+    EXPECT_EQ(ui_.log.back(), kShellRefusedLine + novel_ + "story.prc");
+    EXPECT_EQ(ui_.events[ui_.events.size() - 2], "translation window: " + novel_ + "story.txt");
+}
+
+// The player's resource files hold a standalone application's code: without
+// them the build fails before the tools run, and says which folder wants
+// them; a data database builds without them, with a warning naming it.
+TEST_F(ToolRunTest, PlayerResourceFilesMissingFailStandaloneAndWarnData) {
+    std::filesystem::remove_all(program_ + "yokogaki");
+    std::filesystem::create_directories(program_ + "yokogaki");
+
+    EXPECT_EQ(Compile(), CompileOutcome::kBuildFailed);
+    EXPECT_TRUE(ToolStarts().empty());
+    EXPECT_EQ(ui_.log, std::vector<std::string>{kNoPlayerResourcesLine + program_ + "yokogaki"});
+    EXPECT_EQ(ui_.messages, std::vector<std::string>{kBuildFailedMessage});
+    EXPECT_FALSE(std::filesystem::exists(novel_ + "story.prc"));
+
+    ui_.messages.clear();
+    fields_.SetCheck(CheckField::Standalone, kUnchecked);
+    EXPECT_EQ(Compile(), CompileOutcome::kBuilt);
+    EXPECT_EQ(ui_.log.front(), kDataWithoutPlayerResourcesLine + program_ + "yokogaki");
+    EXPECT_EQ(ui_.messages.front(), kCompletedMessage);
 }
 
 TEST_F(ToolRunTest, DeclinedOverwriteRunsNoToolAndRemovesTheCopies) {
@@ -184,6 +207,7 @@ TEST_F(ToolRunTest, SourceInTheProgramFolderCopiesNothingAndDeletesNothingOfIt) 
 
 TEST_F(ToolRunTest, ProgramFolderReachedThroughALinkIsStillTheProgramFolder) {
     WriteScenario(program_);
+    WriteFile(program_ + "own.grc", "the player's code");
     std::filesystem::create_directory_symlink(program_, root_.Path("link"));
     fields_.SetText(TextField::SourceFile, root_.Path("link/story.txt"));
 

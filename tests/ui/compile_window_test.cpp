@@ -28,6 +28,7 @@ class CompileScene {
     explicit CompileScene(const QByteArray& scenario_utf8) : previous_(QDir::currentPath()) {
         QDir(root_.path()).mkpath("program/yokogaki");
         QDir(root_.path()).mkpath("program/tategaki");
+        WriteFile(Program() + "/yokogaki/y1.grc", "the player's resources");
         QDir(root_.path()).mkpath("novel");
         for (const char* tool : {"pilrc", "build-prc"}) {
             QFile::copy(KORA_FAKE_TOOL, Program() + "/" + tool);
