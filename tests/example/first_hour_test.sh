@@ -1,42 +1,31 @@
 #!/usr/bin/env bash
-# The first hour of a new author, as README.md walks it: a two-scene story
-# with a choice written in UTF-8 and saved as Shift-JIS, korac new, korac
-# build, and the PRC found where the last line says, read back by Palm::PDB.
-# Then the same from nothing: korac new on a source that does not exist yet.
+# The first hour of a new author, exactly as README.md walks it: the
+# README's two-scene story with a choice, saved as Shift-JIS, korac new and
+# korac build with the README's own command lines (HOME in a scratch folder,
+# out/bin/korac standing for the korac under test), the PRC found where the
+# last line says and read back by Palm::PDB. Then korac new's refusal to
+# replace a project, and a project started from nothing.
 set -euo pipefail
-korac="$1" lister="$2"
+korac="$1" lister="$2" readme="$3"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/novel"
-cd "$work/novel"
+export HOME="$work/home"
+mkdir -p "$HOME" "$work/checkout/out/bin"
+ln -s "$korac" "$work/checkout/out/bin/korac"
+cd "$work/checkout"
 
-cat > story-utf8.txt <<'STORY'
-:はじまり
-ミナは分かれ道に立っている。
-#二択選択肢 どちらへ行く？ 丘へ 海へ 丘 海
-:丘
-丘の上は風が気持ちいい。
-#END
-:海
-波の音が聞こえる。
-#END
-STORY
-iconv -f UTF-8 -t CP932 story-utf8.txt > story.txt
-
-"$korac" new story.txt --scenario-name 分かれ道 --author ソラ > new.out
-grep -q "next: korac build $work/novel/story.txt.krv" new.out
+# The walkthrough's first block is the story, its second the commands.
+perl -0ne 'my ($walk) = /## Your first story\n(.*?)\n## /s or die "no walkthrough\n";
+           my @blocks = $walk =~ /```\w*\n(.*?)```/sg;
+           open my $story, ">", "story-utf8.txt" or die; print $story $blocks[0];
+           open my $commands, ">", "walkthrough.sh" or die; print $commands $blocks[1];' "$readme"
+bash -e walkthrough.sh > new.out 2> build.err || { cat new.out build.err; exit 1; }
+grep -q "next: korac build $HOME/novel/story.txt.krv" new.out
+cd "$HOME/novel"
 for picture in icon.bmp icon_small.bmp title.bmp; do [ -f "$picture" ]; done
-# A second korac new would replace the project: refused without --force.
-if "$korac" new story.txt 2> refused.err; then
-  echo "korac new replaced an existing project"
-  exit 1
-fi
-grep -q "already exists" refused.err
-
-"$korac" build story.txt.krv 2> build.err || { cat build.err; exit 1; }
-last="$(tail -n 1 build.err)"
+last="$(tail -n 1 "$work/checkout/build.err")"
 size="$(stat -c %s story.prc)"
-[ "$last" = "korac: built $work/novel/story.prc ($size bytes)" ] || {
+[ "$last" = "korac: built $HOME/novel/story.prc ($size bytes)" ] || {
   echo "last line: $last"
   exit 1
 }
@@ -46,6 +35,13 @@ perl "$lister" story.prc > listing || status=$?
 head -n 1 listing | grep -q "name: 分かれ道  type: krLt  creator: krTm  resources:"
 # The header table, one table per scene and the end table.
 [ "$(grep -c '^tSTL' listing)" -eq 5 ]
+
+# A second korac new would replace the project: refused without --force.
+if "$korac" new story.txt 2> refused.err; then
+  echo "korac new replaced an existing project"
+  exit 1
+fi
+grep -q "already exists" refused.err
 
 mkdir "$work/fresh"
 "$korac" new "$work/fresh/first.txt" > /dev/null
