@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -95,6 +96,38 @@ TEST(ScenarioLanguageReference, NamesEveryCommandOfTheTranslatorWithItsOpcode) {
         EXPECT_NE(reference.find(opcode), std::string::npos)
             << opcode << " is not in the reference";
     }
+}
+
+// The command table of the reference: one row per command, its names, the
+// opcode and how many arguments are written ("N" or "least〜most").
+TEST(ScenarioLanguageReference, CommandTableRowsAgreeWithTheTranslator) {
+    std::map<std::string, std::vector<std::string>> rows;  // English name -> cells
+    for (const std::string& line : Lines(Reference())) {
+        const size_t name_start = line.find("`#");
+        if (line.rfind("| ", 0) != 0 || name_start > 3) continue;
+        const size_t name_end = line.find('`', name_start + 1);
+        std::vector<std::string> cells;
+        std::istringstream in(line.substr(2));
+        for (std::string cell; std::getline(in, cell, '|');) {
+            if (!cell.empty() && cell.front() == ' ') cell.erase(0, 1);
+            if (!cell.empty() && cell.back() == ' ') cell.pop_back();
+            cells.push_back(cell);
+        }
+        rows[line.substr(name_start + 2, name_end - name_start - 2)] = cells;
+    }
+    for (const CommandSpec& command : CommandTable()) {
+        SCOPED_TRACE(command.Names.front());
+        ASSERT_EQ(rows.count(command.Names.front()), 1u);
+        const std::vector<std::string>& cells = rows[command.Names.front()];
+        ASSERT_EQ(cells.size(), 5u);
+        for (size_t i = 1; i < command.Names.size(); ++i)
+            EXPECT_NE(cells[1].find("`#" + command.Names[i] + "`"), std::string::npos);
+        EXPECT_EQ(cells[2], "`" + command.Opcode + "`");
+        const std::string least = std::to_string(command.Required);
+        const std::string most = std::to_string(command.Arguments.size());
+        EXPECT_EQ(cells[4], least == most ? least : least + "〜" + most);
+    }
+    EXPECT_EQ(rows.size(), CommandTable().size());
 }
 
 TEST(ScenarioLanguageReference, ShowsEveryExampleFileExactly) {
