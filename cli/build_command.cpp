@@ -6,6 +6,7 @@
 #include "compile.h"
 #include "compile_messages.h"
 #include "file_helpers.h"
+#include "native_path.h"
 #include "project_messages.h"
 #include "stop_signals.h"
 #include "translation_diagnostic.h"
@@ -138,7 +139,7 @@ int RunBuildCommand(const std::vector<std::string>& arguments) {
     // the project commands take, as a full path.
     std::string source = options.project;
     if (EndsWith(source, kProjectFileSuffix)) source.resize(source.size() - 4);
-    source = std::filesystem::absolute(source).lexically_normal().string();
+    source = Utf8Path(std::filesystem::absolute(NativePath(source)).lexically_normal());
     if (!FileExists(source + kProjectFileSuffix)) {
         std::cerr << "korac: " << source << kProjectFileSuffix << ": no such project file\n";
         return kExitUsage;

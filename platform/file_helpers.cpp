@@ -162,6 +162,12 @@ bool CanWriteFile(const std::string& path) {
 }
 
 FileStatus ReadWholeFile(const std::string& path, std::string& bytes) {
+    // A folder is named as such on every system (Windows alone would say
+    // access is denied).
+    std::error_code folder_error;
+    if (fs::is_directory(NativePath(path), folder_error)) {
+        return FileStatus::Failed(path, std::strerror(EISDIR));
+    }
     std::ifstream file(NativePath(path), std::ios::binary);
     if (!file) return FileStatus::Failed(path, std::strerror(errno));
     bytes.clear();

@@ -5,6 +5,7 @@
 
 #include "escaping.h"
 #include "file_helpers.h"
+#include "native_path.h"
 #include "shift_jis.h"
 #include "text_case.h"
 #include "translator.h"
@@ -54,7 +55,7 @@ void Translator::ResetState(const std::string& source_path, const CompileSetting
     source_is_utf8_.reset();
     image_folder_names_.reset();
     settings_ = settings;
-    source_folder_ = std::filesystem::path(source_path).parent_path();
+    source_folder_ = NativePath(source_path).parent_path();
 }
 
 void Translator::TranslateScenario(const std::string& source_path, CompileSettings& settings) {
@@ -90,7 +91,7 @@ void Translator::RunTranslation(const std::string& source_path) {
     source.shrink_to_fit();
 
     const std::string script_path = source_path + ".RCP";
-    std::ofstream script(script_path, std::ios::binary | std::ios::trunc);
+    std::ofstream script(NativePath(script_path), std::ios::binary | std::ios::trunc);
     if (!script) {
         ErrorRisen = kScriptUnwritable;
         StopWithMessage(ErrorText(kScriptUnwritable) + ": " + script_path + ": " +

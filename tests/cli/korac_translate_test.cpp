@@ -1,10 +1,6 @@
 // korac translate end to end: arguments in, exit status, script and standard error out.
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
-
 #include "../translator/translation_fixture.h"
+#include "test_platform.h"
 #include "version.h"
 
 namespace kora::testing {
@@ -15,31 +11,20 @@ struct CommandResult {
     std::string output;  // standard error, or standard output where the test asks
 };
 
-CommandResult RunKorac(const std::string& arguments, bool capture_stdout = false) {
-    const std::string command = std::string("'") + KORA_KORAC + "' " + arguments +
-                                (capture_stdout ? " 2>/dev/null" : " 2>&1 >/dev/null");
-    std::FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    std::array<char, 4096> buffer;
-    size_t count;
-    while ((count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        output.append(buffer.data(), count);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+CommandResult RunKorac(const std::vector<std::string>& arguments, bool capture_stdout = false) {
+    const ProgramRun run = RunProgram(KORA_KORAC, arguments);
+    return {run.exit_status, capture_stdout ? run.output : run.errors};
 }
 
-class KoracTranslateTest : public TranslationTest {
-  protected:
-    std::string Quote(const std::string& path) { return "'" + path + "'"; }
-};
+class KoracTranslateTest : public TranslationTest {};
 
 TEST_F(KoracTranslateTest, WritesTheScriptWithTheSettingsAsACompileCapturesThem) {
     TouchImage("ソフト.bmp");
     WriteSource({":a", "#PICTURE ソフト.bmp"});
     const CommandResult result =
-        RunKorac("translate " + Quote(source_) +
-                 " --scenario-name 表示 --author A --date D --palm-name 表 --no-large-icon "
-                 "--small-icon s.bmp --title-picture t.bmp --vertical --color16");
+        RunKorac({"translate", source_, "--scenario-name", "表示", "--author", "A", "--date", "D",
+                  "--palm-name", "表", "--no-large-icon", "--small-icon", "s.bmp",
+                  "--title-picture", "t.bmp", "--vertical", "--color16"});
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(result.output, "");
     std::ifstream in(source_ + ".RCP", std::ios::binary);
@@ -54,7 +39,7 @@ TEST_F(KoracTranslateTest, WritesTheScriptWithTheSettingsAsACompileCapturesThem)
 
 TEST_F(KoracTranslateTest, ErrorsGiveTheEditorLineThenTheLogAndNoScript) {
     WriteSource({":a", "#JUMP b", ":c", "#NOSUCH"});
-    CommandResult result = RunKorac("translate " + Quote(source_));
+    CommandResult result = RunKorac({"translate", source_});
     EXPECT_EQ(result.status, 4);
     EXPECT_EQ(result.output, source_ +
                                  ":4: error: コマンドが不正です\n"
@@ -63,7 +48,7 @@ TEST_F(KoracTranslateTest, ErrorsGiveTheEditorLineThenTheLogAndNoScript) {
     EXPECT_FALSE(std::filesystem::exists(source_ + ".RCP"));
 
     WriteSource({":a", "#JUMP b"});
-    result = RunKorac("translate " + Quote(source_));
+    result = RunKorac({"translate", source_});
     EXPECT_EQ(result.status, 4);
     EXPECT_EQ(result.output, source_ +
                                  ":1: error: Scene(a)中に呼び出されたラベルが見つかりませんでした\n"
@@ -71,7 +56,7 @@ TEST_F(KoracTranslateTest, ErrorsGiveTheEditorLineThenTheLogAndNoScript) {
                                  "トランスレーションを中断します\n");
     EXPECT_FALSE(std::filesystem::exists(source_ + ".RCP"));
 
-    result = RunKorac("translate " + Quote(source_) + " --author 'Zoë'");
+    result = RunKorac({"translate", source_, "--author", "Zoë"});
     EXPECT_EQ(result.status, 4);
     EXPECT_EQ(result.output, source_ +
                                  ": error: Shift-JISで表せない文字が設定にあります: 作者: Zoë\n"
@@ -81,24 +66,26 @@ TEST_F(KoracTranslateTest, ErrorsGiveTheEditorLineThenTheLogAndNoScript) {
 
 TEST_F(KoracTranslateTest, WrongCommandLinesGetOneUsageLine) {
     const struct {
-        std::string arguments, message;
+        std::vector<std::string> arguments;
+        std::string message;
     } cases[] = {
-        {"translate", "korac: no source file given (see korac --help)\n"},
-        {"translate a.txt --bogus", "korac: unknown option --bogus (see korac --help)\n"},
-        {"translate a.txt --author", "korac: option --author needs a value (see korac --help)\n"},
-        {"frobnicate", "korac: unknown command frobnicate (see korac --help)\n"},
-        {"", "korac: no command given (see korac --help)\n"},
+        {{"translate"}, "korac: no source file given (see korac --help)\n"},
+        {{"translate", "a.txt", "--bogus"}, "korac: unknown option --bogus (see korac --help)\n"},
+        {{"translate", "a.txt", "--author"},
+         "korac: option --author needs a value (see korac --help)\n"},
+        {{"frobnicate"}, "korac: unknown command frobnicate (see korac --help)\n"},
+        {{}, "korac: no command given (see korac --help)\n"},
     };
     for (const auto& c : cases) {
         const CommandResult result = RunKorac(c.arguments);
-        EXPECT_EQ(result.status, 2) << c.arguments;
+        EXPECT_EQ(result.status, 2) << c.message;
         EXPECT_EQ(result.output, c.message);
     }
 }
 
 TEST_F(KoracTranslateTest, VersionAndHelp) {
-    EXPECT_EQ(RunKorac("--version", true).output, VersionMessage() + "\n");
-    const CommandResult help = RunKorac("help translate", true);
+    EXPECT_EQ(RunKorac({"--version"}, true).output, VersionMessage() + "\n");
+    const CommandResult help = RunKorac({"help", "translate"}, true);
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("korac translate SOURCE"), std::string::npos);
 }

@@ -1,8 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include "../support/scripted_user_interface.h"
 #include "../support/temp_folder.h"
@@ -10,6 +7,7 @@
 #include "project_file.h"
 #include "project_messages.h"
 #include "shift_jis.h"
+#include "test_platform.h"
 
 namespace kora::testing {
 namespace {
@@ -77,17 +75,11 @@ TEST_F(ProjectCommandsTest, FieldShiftJisCannotHoldFailsTheSaveAndKeepsTheOldFil
 
 TEST_F(ProjectCommandsTest, SaveThatFailsHalfWayKeepsTheOldFile) {
     WriteFile(source_ + ".krv", "old project");
-    rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved;
-    limit.rlim_cur = 10;  // the disk fills after ten bytes
-    setrlimit(RLIMIT_FSIZE, &limit);
-
-    commands_.SaveProject(source_);
-
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    {
+        const FileSizeLimit limit(10);  // the disk fills after ten bytes
+        if (!limit.Holds()) GTEST_SKIP() << "the system cannot limit the size of a file";
+        commands_.SaveProject(source_);
+    }
     EXPECT_THAT(ui_.events, ElementsAre(kWriteFailed));
     EXPECT_EQ(ReadFile(source_ + ".krv"), "old project");
     EXPECT_EQ(FolderContents(folder_.Path()).size(), 2u);

@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include "../support/scripted_user_interface.h"
 #include "../support/temp_folder.h"

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <string>
 
 namespace kora::testing {
@@ -15,9 +14,13 @@ namespace kora::testing {
 class TempFolder {
   public:
     TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "kora-test-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        std::random_device random;
+        for (;;) {
+            path_ = base / ("kora-test-" + std::to_string(random() % 1000000000));
+            // False when the name is taken: another one is tried.
+            if (std::filesystem::create_directory(path_)) break;
+        }
     }
     ~TempFolder() {
         std::error_code ignored;
@@ -28,20 +31,28 @@ class TempFolder {
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    // The folder path with a trailing separator.
-    std::string Path() const { return path_.string() + "/"; }
+    // The folder path with the system's trailing separator.
+    std::string Path() const {
+        return path_.string() + static_cast<char>(std::filesystem::path::preferred_separator);
+    }
     std::string Path(const std::string& relative) const { return Path() + relative; }
 
   private:
     std::filesystem::path path_;
 };
 
+// A path written in UTF-8, as the tests write them, for the file system:
+// Windows would otherwise read a narrow path in its own code page.
+inline std::filesystem::path PathFromUtf8(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 inline void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+    std::ofstream(PathFromUtf8(path), std::ios::binary) << bytes;
 }
 
 inline std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(PathFromUtf8(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 

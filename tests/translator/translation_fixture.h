@@ -38,7 +38,9 @@ class TranslationTest : public ::testing::Test {
         for (const auto& line : utf8_lines) bytes += ToShiftJis(line) + "\r\n";
         WriteBytes(source_, bytes);
     }
-    void TouchImage(const std::string& utf8_name) { WriteBytes(folder_ / utf8_name, "BM"); }
+    void TouchImage(const std::string& utf8_name) {
+        WriteBytes(folder_ / PathFromUtf8(utf8_name), "BM");
+    }
 
     // Runs the translation; returns the script decoded to UTF-8, or "" when none.
     std::string Translate() {

@@ -1,7 +1,4 @@
-#include <sys/resource.h>
-
-#include <csignal>
-
+#include "test_platform.h"
 #include "translation_fixture.h"
 
 namespace kora::testing {
@@ -152,18 +149,12 @@ TEST_F(TranslationRunTest, UnwritableScriptIsReportedWithItsPath) {
 
 TEST_F(TranslationRunTest, ScriptThatCannotBeWrittenToTheEndIsAnError) {
     WriteSource({":a", "text"});
-    rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved;
-    limit.rlim_cur = 100;  // the disk fills after a hundred bytes
-    setrlimit(RLIMIT_FSIZE, &limit);
-
-    settings_.IsBusy = true;
-    translator_.TranslateScenario(source_, settings_);
-
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    {
+        const FileSizeLimit limit(100);  // the disk fills after a hundred bytes
+        if (!limit.Holds()) GTEST_SKIP() << "the system cannot limit the size of a file";
+        settings_.IsBusy = true;
+        translator_.TranslateScenario(source_, settings_);
+    }
     EXPECT_EQ(translator_.ErrorRisen, kScriptUnwritable);
     EXPECT_EQ(host_.lines[0],
               "リソーススクリプトを書き込めません: " + source_ + ".RCP: File too large");
