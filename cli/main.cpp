@@ -3,8 +3,12 @@
 #include <vector>
 
 #include "build_command.h"
+#include "console.h"
+#include "file_helpers.h"
 #include "new_command.h"
 #include "program_arguments.h"
+#include "project_messages.h"
+#include "text_suffix.h"
 #include "translate_command.h"
 #include "usage.h"
 #include "version.h"
@@ -15,6 +19,15 @@ int main(int argc, char** argv) {
     if (arguments.empty()) {
         UsageError("no command given");
         return kExitUsage;
+    }
+    // A project file dropped onto korac in the file manager arrives as the
+    // only argument: it is built, and the window stays until it is read.
+    if (arguments.size() == 1 &&
+        kora::EndsWithIgnoringAsciiCase(arguments[0], kora::kProjectFileSuffix) &&
+        kora::FileExists(arguments[0])) {
+        const int status = RunBuildCommand(arguments);
+        KeepConsoleForReading();
+        return status;
     }
     const std::string command = arguments[0];
     arguments.erase(arguments.begin());

@@ -3,13 +3,14 @@
 // KORA_FAKE_TOOL_LOG and writes the outputs the real tool would.
 // KORA_FAKE_TOOL_MODE holds modes separated by commas, each changing one
 // tool's behaviour.
-#include <unistd.h>
-
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -28,12 +29,13 @@ void Record(int argc, char** argv) {
 }
 
 bool Exists(const std::string& path) {
-    return access(path.c_str(), F_OK) == 0;
+    std::error_code error;
+    return std::filesystem::exists(path, error);
 }
 
 int Pilrc(int argc, char** argv) {
     if (InMode("pilrc-hangs")) {
-        for (;;) pause();
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
     }
     if (InMode("pilrc-fails")) return 1;
     if (InMode("pilrc-reports-an-error")) {
@@ -74,7 +76,9 @@ int BuildPrc(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     Record(argc, argv);
-    const std::string name = std::string(argv[0]).substr(std::string(argv[0]).rfind('/') + 1);
+    // The name without its folder and without ".exe" (Windows).
+    std::string name = std::string(argv[0]).substr(std::string(argv[0]).find_last_of("/\\") + 1);
+    if (name.size() > 4 && name.substr(name.size() - 4) == ".exe") name.resize(name.size() - 4);
     if (name == "pilrc") return Pilrc(argc, argv);
     if (name == "build-prc") return BuildPrc(argc, argv);
     if (name == "xdg-open") return InMode("xdg-open-fails") ? 4 : 0;
