@@ -47,9 +47,10 @@ if [ "$run_tests" = 1 ]; then
   # A Wine prefix of our own, and one Wine server kept running for the whole
   # run: starting a server for every test program costs seconds each.
   export WINEPREFIX="$out/wine" WINEDEBUG=-all
-  wineboot --init > /dev/null 2>&1 || true
+  wineserver --kill 2> /dev/null || true
   wineserver --persistent
   trap 'wineserver --kill || true' EXIT
+  wineboot --init > /dev/null 2>&1 || true
   (cd "$out" && ctest --output-on-failure -j"$jobs")
 
   echo "== the example story under Wine, compared with the Linux build"

@@ -247,6 +247,9 @@ TEST_F(ComponentsTest, ImagesAreNumberedOnceWithoutRegardToCase) {
 TEST_F(ComponentsTest, TwoFilesDifferingOnlyInCaseLeaveTheNameUnfound) {
     TouchImage("c.bmp");
     TouchImage("C.BMP");
+    if (std::filesystem::equivalent(folder_ / "c.bmp", folder_ / "C.BMP")) {
+        GTEST_SKIP() << "this file system holds c.bmp and C.BMP as one file (Windows)";
+    }
     EXPECT_EQ(translator_.RegisterPicture(U"c.bmp"), 1);  // the exact name is always taken
     EXPECT_EQ(translator_.RegisterPicture(U"C.bmp"), 0);
     EXPECT_EQ(translator_.ErrorRisen, kImageNotFound);
