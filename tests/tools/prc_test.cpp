@@ -13,6 +13,7 @@
 #include "palm_date.h"
 #include "prc_builder.h"
 #include "resource_file_name.h"
+#include "test_platform.h"
 
 namespace kora::tools_test {
 namespace {
@@ -113,13 +114,13 @@ TEST(DatabaseDate, SourceDateEpochIsCountedFrom1904) {
 TEST(DatabaseDate, WithoutSourceDateEpochTheLocalClockCounts) {
     const char* saved = std::getenv("TZ");
     const std::string saved_tz = saved ? saved : "";
-    setenv("TZ", "JST-9", 1);
+    kora::testing::SetEnvironment("TZ", "JST-9");
     tzset();
     EXPECT_EQ(prc::DatabaseDate(std::nullopt, 1797110935).Value(), 0xE7436D17u + 9 * 3600);
     if (saved) {
-        setenv("TZ", saved_tz.c_str(), 1);
+        kora::testing::SetEnvironment("TZ", saved_tz);
     } else {
-        unsetenv("TZ");
+        kora::testing::UnsetEnvironment("TZ");
     }
     tzset();
 }
