@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "build_command.h"
+#include "check_command.h"
 #include "console.h"
 #include "file_helpers.h"
 #include "new_command.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     if (command == "new") return RunNewCommand(arguments);
     if (command == "translate") return RunTranslateCommand(arguments);
     if (command == "build") return RunBuildCommand(arguments);
+    if (command == "check") return RunCheckCommand(arguments);
     UsageError("unknown command " + command);
     return kExitUsage;
 }

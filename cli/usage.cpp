@@ -67,6 +67,21 @@ as a compile does. Image files are looked up relative to the folder of
 SOURCE. Errors go to standard error as SOURCE:LINE: error: TEXT followed by
 the two log lines of the translation window.
 )"},
+    {"check", "list every mistake in a scenario or project, without building",
+     R"(Usage: korac check PROJECT|SOURCE [--format text|json] [--werror]
+
+Reads the scenario (and, given SOURCE.krv, the project's fields) and lists
+every finding, sorted by line, without writing anything: FILE:LINE:COLUMN:
+error: MESSAGE [CODE], then a summary line such as "2 errors, 5 warnings".
+Pictures, layers, icons and the title picture are opened and encoded as the
+resource compiler will. A SOURCE is checked with the compile's default
+settings.
+  --format json  one JSON array of findings (file, line, column, endColumn,
+                 severity, code, message, hint) on standard output
+  --werror       warnings count as errors for the exit status
+Exit status: 0 clean or warnings only, 1 errors (or warnings with --werror),
+2 wrong command line.
+)"},
     {"help", "show a subcommand's options: korac help COMMAND",
      R"(Usage: korac help COMMAND
 

@@ -1,5 +1,8 @@
 #include "compile_checks.h"
 
+#include <functional>
+#include <utility>
+
 #include "compile_messages.h"
 #include "file_helpers.h"
 #include "shift_jis.h"
@@ -24,7 +27,12 @@ bool PalmNameRefused(const std::string& name) {
 
 }  // namespace
 
-std::optional<std::string> FirstFailedCheck(const ProjectFields& fields) {
+namespace {
+
+// The checks in their fixed order, each run only when asked for, so that the
+// first failure stops before any later check touches the file system.
+template <typename Visit>
+void RunChecks(const ProjectFields& fields, bool probe_folder, Visit&& failed) {
     auto text = [&](TextField field) { return fields.Text(field); };
     const bool large_icon = fields.Check(CheckField::UseLargeIcon) == kChecked;
     const bool title_picture = fields.Check(CheckField::UseTitlePicture) == kChecked;
@@ -32,27 +40,52 @@ std::optional<std::string> FirstFailedCheck(const ProjectFields& fields) {
     const std::string source = text(TextField::SourceFile);
     const std::string folder = DirectoryPart(source);
 
-    if (source.empty()) return kNoSourceMessage;
-    if (FileNamePart(source) == source) return kSourceNotFullPathMessage;
-    if (text(TextField::OutputFile).empty()) return kNoOutputMessage;
-    if (standalone && CharacterCount(text(TextField::CreatorId)) != 4) return kCreatorIdMessage;
-    if (text(TextField::ScenarioName).empty()) return kNoScenarioNameMessage;
-    if (text(TextField::Author).empty()) return kNoAuthorMessage;
-    if (text(TextField::CreationDate).empty()) return kNoDateMessage;
-    if (text(TextField::PalmName).empty()) return kNoPalmNameMessage;
-    if (text(TextField::LargeIcon).empty() && large_icon) return kNoLargeIconMessage;
-    if (text(TextField::TitlePicture).empty() && title_picture) return kNoTitlePictureMessage;
-    if (text(TextField::SmallIcon).empty()) return kNoSmallIconMessage;
-    if (!FileExists(folder + text(TextField::SmallIcon))) return kSmallIconMissingMessage;
-    if (!FileExists(folder + text(TextField::LargeIcon)) && large_icon) {
-        return kLargeIconMissingMessage;
-    }
-    if (!FileExists(folder + text(TextField::TitlePicture)) && title_picture) {
-        return kTitlePictureMissingMessage;
-    }
-    if (!CanWriteFile(source + ".tempkrvx")) return kFolderNotWritableMessage;
-    if (PalmNameRefused(text(TextField::PalmName))) return kPalmNameMessage;
-    return std::nullopt;
+    const std::pair<std::function<bool()>, const char*> checks[] = {
+        {[&] { return source.empty(); }, kNoSourceMessage},
+        {[&] { return FileNamePart(source) == source; }, kSourceNotFullPathMessage},
+        {[&] { return text(TextField::OutputFile).empty(); }, kNoOutputMessage},
+        {[&] { return standalone && CharacterCount(text(TextField::CreatorId)) != 4; },
+         kCreatorIdMessage},
+        {[&] { return text(TextField::ScenarioName).empty(); }, kNoScenarioNameMessage},
+        {[&] { return text(TextField::Author).empty(); }, kNoAuthorMessage},
+        {[&] { return text(TextField::CreationDate).empty(); }, kNoDateMessage},
+        {[&] { return text(TextField::PalmName).empty(); }, kNoPalmNameMessage},
+        {[&] { return text(TextField::LargeIcon).empty() && large_icon; }, kNoLargeIconMessage},
+        {[&] { return text(TextField::TitlePicture).empty() && title_picture; },
+         kNoTitlePictureMessage},
+        {[&] { return text(TextField::SmallIcon).empty(); }, kNoSmallIconMessage},
+        {[&] { return !FileExists(folder + text(TextField::SmallIcon)); },
+         kSmallIconMissingMessage},
+        {[&] { return !FileExists(folder + text(TextField::LargeIcon)) && large_icon; },
+         kLargeIconMissingMessage},
+        {[&] { return !FileExists(folder + text(TextField::TitlePicture)) && title_picture; },
+         kTitlePictureMissingMessage},
+        {[&] { return probe_folder && !CanWriteFile(source + ".tempkrvx"); },
+         kFolderNotWritableMessage},
+        {[&] { return PalmNameRefused(text(TextField::PalmName)); }, kPalmNameMessage},
+    };
+    for (const auto& [fails, message] : checks)
+        if (fails() && !failed(message)) return;
+}
+
+}  // namespace
+
+std::optional<std::string> FirstFailedCheck(const ProjectFields& fields) {
+    std::optional<std::string> first;
+    RunChecks(fields, true, [&](const char* message) {
+        first = message;
+        return false;
+    });
+    return first;
+}
+
+std::vector<std::string> AllFailedChecks(const ProjectFields& fields) {
+    std::vector<std::string> failed;
+    RunChecks(fields, false, [&](const char* message) {
+        failed.emplace_back(message);
+        return true;
+    });
+    return failed;
 }
 
 }  // namespace kora

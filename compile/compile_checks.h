@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "project_fields.h"
 
@@ -16,5 +17,9 @@ inline constexpr size_t kPalmNameByteLimit = 31;
 // fixed order of the checks; nullopt when every check passes. Nothing is
 // changed: the write test removes its own file again.
 std::optional<std::string> FirstFailedCheck(const ProjectFields& fields);
+
+// The message of every check that fails, in the same order, without the
+// write test: nothing is written.
+std::vector<std::string> AllFailedChecks(const ProjectFields& fields);
 
 }  // namespace kora

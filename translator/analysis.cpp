@@ -113,6 +113,20 @@ std::string Quoted(const std::string& text) {
 
 }  // namespace
 
+std::vector<std::pair<int32_t, std::string>> CharactersOutsideJisX0208(std::string_view sjis) {
+    std::vector<std::pair<int32_t, std::string>> found;
+    int32_t column = 1;
+    for (size_t i = 0; i < sjis.size(); ++column) {
+        const auto lead = static_cast<unsigned char>(sjis[i]);
+        const bool single = lead < 0x80 || (lead >= 0xA1 && lead <= 0xDF);
+        if (!single && i + 1 < sjis.size() &&
+            IsOutsideJisX0208(lead, static_cast<unsigned char>(sjis[i + 1])))
+            found.emplace_back(column, ShiftJisToUtf8(sjis.substr(i, 2)).value_or("?"));
+        i += single ? 1 : 2;
+    }
+    return found;
+}
+
 std::string WrittenText(std::u32string_view escaped) {
     return UnicodeToUtf8(UnescapeBackslashBytes(escaped));
 }
@@ -238,19 +252,10 @@ void Translator::AnalyseText(std::u32string_view line, std::string_view raw_line
                    "定義" + Quoted(WrittenText(name)) + "がありません: 括弧ごと表示されます");
     }
     if (utf8_source_) return;
-    int32_t column = 1;
-    for (size_t i = 0; i < raw_line.size(); ++column) {
-        const auto lead = static_cast<unsigned char>(raw_line[i]);
-        const bool single = lead < 0x80 || (lead >= 0xA1 && lead <= 0xDF);
-        if (!single && i + 1 < raw_line.size() &&
-            IsOutsideJisX0208(lead, static_cast<unsigned char>(raw_line[i + 1]))) {
-            AddFinding(Severity::kWarning, "W-not-jis", {line_number, column, column + 1},
-                       "文字" + Quoted(ShiftJisToUtf8(raw_line.substr(i, 2)).value_or("?")) +
-                           "はJIS X 0208にありません",
-                       "端末のフォントにない文字は正しく表示されません");
-        }
-        i += single ? 1 : 2;
-    }
+    for (const auto& [column, character] : CharactersOutsideJisX0208(raw_line))
+        AddFinding(Severity::kWarning, "W-not-jis", {line_number, column, column + 1},
+                   "文字" + Quoted(character) + "はJIS X 0208にありません",
+                   "端末のフォントにない文字は正しく表示されません");
 }
 
 void Translator::AnalyseCommand(std::u32string_view line, int32_t line_number, int32_t code,
@@ -331,6 +336,10 @@ void Translator::AnalyseCommand(std::u32string_view line, int32_t line_number, i
     for (size_t k = images_before; k < Model.Images.size(); ++k) {
         ImageUse& image = Model.Images[k];
         image.Place = places.empty() ? word_place : places[0];
+        if (image.IsLayer) {
+            image.X = WrittenText(Trimmed(GetArgument(tail, 1)));
+            image.Y = WrittenText(Trimmed(GetArgument(tail, 2)));
+        }
         if (image.File.empty()) continue;
         if (!image.IsFound && !image.FileOnDisk.empty())
             AddFinding(Severity::kError, "E-picture-case-twice", image.Place,

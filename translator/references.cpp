@@ -117,8 +117,13 @@ int16_t Translator::RegisterImage(std::u32string_view file,
     std::string problem;
     const std::optional<std::string> on_disk = FindImageFile(name, problem);
     if (analysing_)
-        Model.Images.push_back(ImageUse{
-            name, {}, &table == &LayerTable, on_disk.has_value(), on_disk.value_or(problem)});
+        Model.Images.push_back(ImageUse{name,
+                                        {},
+                                        &table == &LayerTable,
+                                        on_disk.has_value(),
+                                        on_disk.value_or(problem),
+                                        {},
+                                        {}});
     if (!on_disk) {
         ErrorRisen = kImageNotFound;
         return 0;

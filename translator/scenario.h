@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kora {
@@ -75,7 +76,10 @@ struct ImageUse {
     SourcePlace Place;
     bool IsLayer = false;
     bool IsFound = false;
-    std::string FileOnDisk;  // the name found in the folder, which may differ in case
+    // Found: the name in the folder, which may differ in case. Not found: the
+    // files whose names differ from it only in case, when several do.
+    std::string FileOnDisk;
+    std::string X, Y;  // a layer's place as the player reads it
 };
 
 inline constexpr int32_t kImageTableSize = 256;  // index 0 unused: 255 images
@@ -119,6 +123,11 @@ int32_t FindScene(const Scenario& scenario, std::u32string_view label);
 // ends with END, JUMP, RETURN, CHOICE or CHOICE2. Scene 1, where the story
 // starts, is always reached.
 std::vector<int32_t> UnreachableScenes(const Scenario& scenario);
+
+// The characters of Shift-JIS text that JIS X 0208 lacks (the NEC special
+// characters such as ① and ㈱, the IBM extensions such as 髙, the
+// user-defined area), each with its column, in UTF-8.
+std::vector<std::pair<int32_t, std::string>> CharactersOutsideJisX0208(std::string_view sjis);
 
 // A label or other escaped text as the author wrote it, in UTF-8.
 std::string WrittenText(std::u32string_view escaped);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "scenario.h"
+
+namespace kora {
+
+// How the script names a picture, which decides how it is encoded.
+enum class PictureUse { kPicture, kLayer, kTitle, kLargeIcon, kSmallIcon };
+
+// The screen of the handheld, in pixels.
+inline constexpr int kScreenSide = 160;
+// The most bytes one resource of a PRC may hold.
+inline constexpr size_t kResourceByteLimit = 65535;
+
+struct PictureFacts {
+    int Width = 0;
+    int Height = 0;
+    size_t ResourceBytes = 0;
+};
+
+// Reads and encodes the picture file (path UTF-8) as the resource compiler
+// will for the use and the colour mode (3: 8-bit, 4: 16-bit), and returns
+// what keeps it from building: a file that is not a BMP, a form the reader
+// refuses, a resource over 64 KB; and a warning for a picture larger than
+// the screen. The findings name the picture as shown; their places are left
+// to the caller. facts receives the size when the picture was read.
+std::vector<Diagnostic> CheckPictureFile(const std::string& path, const std::string& shown,
+                                         PictureUse use, int bitmap_mode,
+                                         PictureFacts* facts = nullptr);
+
+}  // namespace kora

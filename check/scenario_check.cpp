@@ -1,0 +1,217 @@
+#include "scenario_check.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+#include "capture_settings.h"
+#include "compile_checks.h"
+#include "file_helpers.h"
+#include "native_path.h"
+#include "picture_check.h"
+#include "project_file.h"
+#include "shift_jis.h"
+#include "text_case.h"
+
+namespace kora {
+namespace {
+
+constexpr const char* kProjectSuffix = ".krv";
+
+std::optional<long> WholeNumber(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    size_t i = text[0] == '-' ? 1 : 0;
+    if (i == text.size()) return std::nullopt;
+    for (size_t k = i; k < text.size(); ++k)
+        if (text[k] < '0' || text[k] > '9' || k - i > 9) return std::nullopt;
+    return std::stol(text);
+}
+
+class ReportBuilder {
+  public:
+    void Add(const std::string& file, Diagnostic finding) {
+        findings_.push_back(FileFinding{file, std::move(finding)});
+    }
+    CheckReport Sorted() {
+        // Files keep the order in which they were first named; within one
+        // file, findings follow their lines and columns.
+        std::map<std::string, size_t> file_order;
+        for (const FileFinding& f : findings_) file_order.emplace(f.File, file_order.size());
+        std::stable_sort(findings_.begin(), findings_.end(),
+                         [&](const FileFinding& a, const FileFinding& b) {
+                             const size_t fa = file_order[a.File], fb = file_order[b.File];
+                             if (fa != fb) return fa < fb;
+                             if (a.Finding.Place.Line != b.Finding.Place.Line)
+                                 return a.Finding.Place.Line < b.Finding.Place.Line;
+                             return a.Finding.Place.Column < b.Finding.Place.Column;
+                         });
+        return CheckReport{std::move(findings_)};
+    }
+
+  private:
+    std::vector<FileFinding> findings_;
+};
+
+// The settings, their project-file lines and their names in the window.
+struct SettingText {
+    TextField Field;
+    const char* Name;
+    const std::string* Value;
+};
+
+void CheckSettingCharacters(const CompileSettings& settings, const std::string& shown,
+                            bool in_project, ReportBuilder& report) {
+    const SettingText texts[] = {
+        {TextField::ScenarioName, "シナリオ名", &settings.ScenarioName},
+        {TextField::Author, "作者", &settings.AuthorName},
+        {TextField::CreationDate, "製作日時", &settings.CreationDate},
+        {TextField::PalmName, "パーム上での名前", &settings.PalmName},
+        {TextField::LargeIcon, "アイコン(大)", &settings.LargeIconFile},
+        {TextField::TitlePicture, "タイトル画像", &settings.TitlePictureFile},
+        {TextField::SmallIcon, "アイコン(小)", &settings.SmallIconFile},
+    };
+    for (const SettingText& text : texts) {
+        const SourcePlace place{in_project ? static_cast<int32_t>(text.Field) : 0, 0, 0};
+        const auto bytes = Utf8ToShiftJis(*text.Value);
+        if (!bytes) {
+            report.Add(shown, Diagnostic{Severity::kError,
+                                         "E-setting-not-shift-jis",
+                                         place,
+                                         std::string("Shift-JISで表せない文字が") + text.Name +
+                                             "にあります",
+                                         {},
+                                         11});
+            continue;
+        }
+        for (const auto& [column, character] : CharactersOutsideJisX0208(*bytes))
+            report.Add(shown, Diagnostic{Severity::kWarning, "W-not-jis", place,
+                                         std::string(text.Name) + "の文字「" + character +
+                                             "」はJIS X 0208にありません",
+                                         "端末のフォントにない文字は正しく表示されません", 0});
+    }
+}
+
+}  // namespace
+
+int CheckReport::Errors() const {
+    return static_cast<int>(std::count_if(Findings.begin(), Findings.end(), [](const auto& f) {
+        return f.Finding.Level == Severity::kError;
+    }));
+}
+
+int CheckReport::Warnings() const {
+    return static_cast<int>(Findings.size()) - Errors();
+}
+
+CheckReport CheckScenario(const std::string& source_path, const CompileSettings& settings,
+                          const ProjectFields* fields, const std::string& project_path) {
+    ReportBuilder report;
+    const std::string settings_file = fields ? project_path : source_path;
+    if (fields)
+        for (const std::string& message : AllFailedChecks(*fields))
+            report.Add(project_path,
+                       Diagnostic{Severity::kError, "E-project-field", {}, message, {}, 0});
+    CheckSettingCharacters(settings, settings_file, fields != nullptr, report);
+
+    const std::filesystem::path folder = NativePath(source_path).parent_path();
+    auto picture_path = [&](const std::string& name) {
+        return Utf8Path(folder / NativePath(name));
+    };
+    auto check_setting_picture = [&](const std::string& name, PictureUse use, TextField field) {
+        if (name.empty() || !FileExists(picture_path(name))) return;
+        for (Diagnostic d : CheckPictureFile(picture_path(name), name, use, settings.BitmapMode)) {
+            d.Place.Line = fields ? static_cast<int32_t>(field) : 0;
+            report.Add(settings_file, std::move(d));
+        }
+    };
+    if (settings.UseLargeIcon)
+        check_setting_picture(settings.LargeIconFile, PictureUse::kLargeIcon, TextField::LargeIcon);
+    if (settings.UseTitlePicture)
+        check_setting_picture(settings.TitlePictureFile, PictureUse::kTitle,
+                              TextField::TitlePicture);
+    check_setting_picture(settings.SmallIconFile, PictureUse::kSmallIcon, TextField::SmallIcon);
+
+    std::string source;
+    if (const FileStatus read = ReadWholeFile(source_path, source); !read) {
+        report.Add(source_path, Diagnostic{Severity::kError,
+                                           "E-source-unreadable",
+                                           {},
+                                           "ソースファイルを読み込めません: " + read.failure.reason,
+                                           {},
+                                           8});
+        return report.Sorted();
+    }
+    ReadOptions options;
+    options.ImageFolder = folder;
+    options.IsVertical = settings.IsVertical;
+    const Scenario scenario = ReadScenario(source, options);
+    source = std::string();
+    for (const Diagnostic& d : scenario.Diagnostics) report.Add(source_path, d);
+
+    // Each picture file is judged once, at its first use; each layer's place
+    // at every use.
+    std::map<std::pair<std::u32string, bool>, std::optional<PictureFacts>> judged;
+    for (const ImageUse& image : scenario.Images) {
+        if (!image.IsFound) continue;
+        const auto key =
+            std::make_pair(FoldCase(Utf8ToUnicode(image.FileOnDisk).value_or(U"")), image.IsLayer);
+        auto found = judged.find(key);
+        if (found == judged.end()) {
+            PictureFacts facts;
+            std::vector<Diagnostic> findings =
+                CheckPictureFile(picture_path(image.FileOnDisk), image.File,
+                                 image.IsLayer ? PictureUse::kLayer : PictureUse::kPicture,
+                                 settings.BitmapMode, &facts);
+            const bool read = facts.Width > 0;
+            for (Diagnostic& d : findings) {
+                d.Place = image.Place;
+                report.Add(source_path, std::move(d));
+            }
+            found = judged.emplace(key, read ? std::optional(facts) : std::nullopt).first;
+        }
+        if (!image.IsLayer || !found->second) continue;
+        const auto x = WholeNumber(image.X), y = WholeNumber(image.Y);
+        if (!x || !y) continue;
+        const PictureFacts& facts = *found->second;
+        if (*x >= kScreenSide || *y >= kScreenSide || *x + facts.Width <= 0 ||
+            *y + facts.Height <= 0) {
+            report.Add(source_path,
+                       Diagnostic{Severity::kWarning,
+                                  "W-layer-off-screen",
+                                  image.Place,
+                                  "レイヤー「" + image.File + "」は (" + image.X + ", " + image.Y +
+                                      ") に置かれ、画面 (160x160) の外にあります",
+                                  {},
+                                  0});
+        }
+    }
+    return report.Sorted();
+}
+
+CheckReport CheckProject(const std::string& project_path) {
+    std::string source = project_path;
+    if (source.size() > 4 && source.compare(source.size() - 4, 4, kProjectSuffix) == 0)
+        source.resize(source.size() - 4);
+    std::string bytes;
+    InMemoryProjectFields fields;
+    ProjectFileFault fault;
+    const FileStatus read = ReadWholeFile(project_path, bytes);
+    if (!read || !DecodeProjectFile(bytes, fields, &fault)) {
+        ReportBuilder report;
+        report.Add(project_path, Diagnostic{Severity::kError,
+                                            "E-project-unreadable",
+                                            {fault.line, 0, 0},
+                                            "プロジェクトファイルを読み込めません: " +
+                                                (read ? fault.reason : read.failure.reason),
+                                            {},
+                                            0});
+        return report.Sorted();
+    }
+    // The project lies beside its source, whatever path it recorded.
+    fields.SetText(TextField::SourceFile, source);
+    CompileSettings settings;
+    CaptureCompileSettings(fields, settings);
+    return CheckScenario(source, settings, &fields, project_path);
+}
+
+}  // namespace kora
