@@ -182,8 +182,10 @@ TEST_F(BuildCommandTest, TranslationErrorAlsoInCompilerForm) {
     WriteFile(novel_ + "story.txt", *Utf8ToShiftJis(":始まり\r\n#JUMP どこにもない\r\n"));
     EXPECT_EQ(Run({novel_ + "story.txt.krv"}), 4);
     const std::string missing = "Scene(始まり)中に呼び出されたラベルが見つかりませんでした";
-    EXPECT_EQ(Stderr(), Note() + "コンパイルに失敗しました\n" + novel_ + "story.txt:1: error: " +
-                            missing + "\n" + missing + "\nトランスレーションを中断します\n");
+    EXPECT_EQ(Stderr(),
+              Note() + "コンパイルに失敗しました\n" + novel_ +
+                  "story.txt:2:7: error: ラベル「どこにもない」が見つかりません (#JUMP)\n" +
+                  missing + "\nトランスレーションを中断します\n");
 }
 
 TEST_F(BuildCommandTest, InstallHandsThePrcToXdgOpen) {

@@ -42,7 +42,7 @@ TEST_F(KoracTranslateTest, ErrorsGiveTheEditorLineThenTheLogAndNoScript) {
     CommandResult result = RunKorac({"translate", source_});
     EXPECT_EQ(result.status, 4);
     EXPECT_EQ(result.output, source_ +
-                                 ":4: error: コマンドが不正です\n"
+                                 ":4:1: error: コマンド「#NOSUCH」はありません\n"
                                  "Line 4: コマンドが不正です\n"
                                  "トランスレーションを中断します\n");
     EXPECT_FALSE(std::filesystem::exists(source_ + ".RCP"));
@@ -51,7 +51,7 @@ TEST_F(KoracTranslateTest, ErrorsGiveTheEditorLineThenTheLogAndNoScript) {
     result = RunKorac({"translate", source_});
     EXPECT_EQ(result.status, 4);
     EXPECT_EQ(result.output, source_ +
-                                 ":1: error: Scene(a)中に呼び出されたラベルが見つかりませんでした\n"
+                                 ":2:7: error: ラベル「b」が見つかりません (#JUMP)\n"
                                  "Scene(a)中に呼び出されたラベルが見つかりませんでした\n"
                                  "トランスレーションを中断します\n");
     EXPECT_FALSE(std::filesystem::exists(source_ + ".RCP"));
