@@ -12,6 +12,17 @@ std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
+// A setting typed into the project inside double quotes: its own double
+// quote is written as \", which the resource compiler reads back as the quote.
+std::string QuotedSetting(const std::string& text) {
+    std::string escaped;
+    for (char c : text) {
+        if (c == '"') escaped += '\\';
+        escaped += c;
+    }
+    return Quoted(escaped);
+}
+
 std::string IconLine(const std::string& keyword, const std::string& file) {
     std::string line = keyword;
     for (int i = 0; i < 4; ++i) line += Quoted(file) + " ";
@@ -23,7 +34,7 @@ std::string FixedForms(const std::string& scenario_name) {
     return "FORM ID 1000 AT (1 1 157 157) MODAL USABLE\r\n"
            "BEGIN\r\n"
            "Title " +
-           Quoted(scenario_name) +
+           QuotedSetting(scenario_name) +
            "\r\n"
            "BUTTON \"最初から\" ID 1001 AT (10 140 AUTO AUTO) USABLE FRAME\r\n"
            "BUTTON \"続きから\" ID 1002 AT (PREVRIGHT+6 140 AUTO AUTO) USABLE FRAME\r\n"
@@ -104,8 +115,9 @@ int32_t WriteResourceScript(const Scenario& scenario, const CompileSettings& s,
         head += BitmapLine(3500 + i, UnicodeToUtf8(scenario.Layers[i]), s.BitmapMode) +
                 " TRANSPARENT 255 0 255\r\n";
     head += "STRINGTABLE ID 4000 \"\" " + Quoted(std::to_string(scenario.SceneCount + 1)) + " " +
-            Quoted(s.ScenarioName) + " " + Quoted(s.AuthorName) + " " + Quoted(s.CreationDate) +
-            " " + Quoted(EscapeBackslashBytes(s.PalmName)) + " \r\n";
+            QuotedSetting(s.ScenarioName) + " " + QuotedSetting(s.AuthorName) + " " +
+            QuotedSetting(s.CreationDate) + " " + QuotedSetting(EscapeBackslashBytes(s.PalmName)) +
+            " \r\n";
     script << Utf8ToShiftJis(head).value_or(std::string());
 
     const SceneIndex index = MakeSceneIndex(scenario);

@@ -176,3 +176,60 @@ TEST_F(TranslationRunTest, NothingCarriesOverFromOneRunToTheNext) {
 
 }  // namespace
 }  // namespace kora::testing
+
+namespace kora::testing {
+namespace {
+
+class SourceFaultTest : public TranslationTest {};
+
+TEST_F(SourceFaultTest, ADoubleQuoteInTextOrASettingIsWrittenEscaped) {
+    settings_.ScenarioName = "\"名\"";
+    settings_.AuthorName = "a\"b";
+    WriteSource({":a", "彼は\"はい\"と言った"});
+    const std::string script = Translate();
+    EXPECT_EQ(SceneLines(script)[0],
+              "STRINGTABLE ID 4001 \"\" \"1\" \"彼は\\\"はい\\\"と言った\" ");
+    EXPECT_NE(script.find("Title \"\\\"名\\\"\"\r\n"), std::string::npos);
+    EXPECT_NE(script.find("\"\\\"名\\\"\" \"a\\\"b\" "), std::string::npos);
+}
+
+TEST_F(SourceFaultTest, ANulByteStopsTheRunAtItsLine) {
+    WriteBytes(source_, std::string(":a\r\nx\0y\r\n", 9));
+    EXPECT_EQ(Translate(), "");
+    EXPECT_EQ(translator_.ErrorRisen, kNulCharacter);
+    EXPECT_EQ(host_.lines[0], "Line 2: 行にNULバイトがあります");
+}
+
+TEST_F(SourceFaultTest, AByteOrderMarkMakesTheSourceUtf8) {
+    WriteBytes(source_, "\xEF\xBB\xBF:a\r\nこんにちは\r\n");
+    EXPECT_EQ(SceneLines(Translate())[0], "STRINGTABLE ID 4001 \"\" \"1\" \"こんにちは\" ");
+
+    std::filesystem::remove(source_ + ".RCP");
+    WriteBytes(source_, "\xEF\xBB\xBF:a\r\nZoë\r\n");  // ë has no Shift-JIS code
+    EXPECT_EQ(Translate(), "");
+    EXPECT_EQ(translator_.ErrorRisen, kInvalidShiftJis);
+    EXPECT_EQ(host_.lines[0], "Line 2: Shift-JISで表せない文字があります");
+}
+
+TEST_F(SourceFaultTest, AUtf8SourceWithoutTheMarkIsToldToBeSavedAsShiftJis) {
+    WriteBytes(source_, ":a\r\nあ\r\n");
+    EXPECT_EQ(Translate(), "");
+    EXPECT_EQ(translator_.ErrorRisen, kInvalidShiftJis);
+    EXPECT_EQ(host_.lines[0].rfind("Line 2: Shift-JISとして読めないバイトがあります: "
+                                   "ファイルはUTF-8で保存されているようです",
+                                   0),
+              0u)
+        << host_.lines[0];
+}
+
+TEST_F(SourceFaultTest, ALineGrowingPastTheLimitThroughDefinitionsIsAnError) {
+    std::string uses;
+    for (int i = 0; i < 200; ++i) uses += "[x]";
+    WriteSource({"#define x " + std::string(100000, 'v'), ":a", uses});
+    EXPECT_EQ(Translate(), "");
+    EXPECT_EQ(translator_.ErrorRisen, kLineTooLong);
+    EXPECT_EQ(host_.lines[0], "Line 3: 定義を置き換えた行が長すぎます");
+}
+
+}  // namespace
+}  // namespace kora::testing
