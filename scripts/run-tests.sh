@@ -60,21 +60,24 @@ stage "fuzz targets, ${fuzz_seconds}s each"
 CC=clang CXX=clang++ cmake -S "$top" -B "$top/out-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKORA_FUZZ=ON -DKORA_BUILD_UI=OFF -DKORA_BUILD_BENCH=OFF "${launcher[@]}" > /dev/null
 cmake --build "$top/out-fuzz" -j"$jobs" --target kora_fuzz_targets
-for target in "$top"/out-fuzz/fuzz/*_fuzzer "$top"/out-fuzz/fuzz/*/*_fuzzer; do
+for target in "$top"/out-fuzz/fuzz/*/*_fuzzer; do
   [ -x "$target" ] || continue
-  corpus="$top/out-fuzz/corpus/$(basename "$target")"
+  name="$(basename "$target")"
+  folder="$top/fuzz/$(basename "$(dirname "$target")")"
+  corpus="$top/out-fuzz/corpus/$name"
   mkdir -p "$corpus"
-  seeds="$top/fuzz/$(basename "$(dirname "$target")")/seeds"
-  echo "-- $(basename "$target")"
-  log="$top/out-fuzz/$(basename "$target").log"
+  seeds="$folder/seeds/$name"
+  [ -d "$seeds" ] || seeds="$folder/seeds"
+  dict="$folder/$name.dict"
+  echo "-- $name"
+  log="$top/out-fuzz/$name.log"
   if ! "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+      $( [ -f "$dict" ] && echo "-dict=$dict" ) \
       "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) > "$log" 2>&1; then
     tail -n 60 "$log"
-    echo "fuzz target $(basename "$target") failed"
+    echo "fuzz target $name failed"
     exit 1
   fi
   tail -n 2 "$log"
 done
-# The resource tools' readers run as bounded CTest runs with their own dictionaries.
-(cd "$top/out-fuzz" && ctest --output-on-failure -R '^fuzz_')
 echo "== all tests passed"

@@ -240,15 +240,20 @@ void Translator::AnalyseText(std::u32string_view line, std::string_view raw_line
             "行頭の全角" + Quoted(UnicodeToUtf8(line.substr(0, 1))) + "は本文として表示されます",
             hint);
     }
-    for (size_t open = line.find(U'['); open != std::u32string_view::npos;
-         open = line.find(U'[', open + 1)) {
-        const size_t close = line.find(U']', open + 1);
+    // Only the last "[" before each "]" can open a name without a "[" in it.
+    for (size_t open = line.find(U'['); open != std::u32string_view::npos;) {
+        const size_t close = line.find_first_of(U"[]", open + 1);
         if (close == std::u32string_view::npos) break;
-        const std::u32string_view name = line.substr(open + 1, close - open - 1);
-        if (name.find(U'[') != std::u32string_view::npos) continue;
+        if (line[close] == U'[') {
+            open = close;
+            continue;
+        }
+        const size_t start = open;
+        const std::u32string_view name = line.substr(start + 1, close - start - 1);
+        open = line.find(U'[', close + 1);
         if (define_index_.count(FoldCase(name)) != 0) continue;
         AddFinding(Severity::kWarning, "W-name-unknown",
-                   {line_number, ColumnOf(line, open), ColumnOf(line, close + 1)},
+                   {line_number, ColumnOf(line, start), ColumnOf(line, close + 1)},
                    "定義" + Quoted(WrittenText(name)) + "がありません: 括弧ごと表示されます");
     }
     if (utf8_source_) return;

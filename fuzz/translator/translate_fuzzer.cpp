@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes as a scenario through a whole translation run. Every
+// Feeds arbitrary bytes as a scenario through a whole translation, in
+// memory: the reading that stops at the first error, then the script. Every
 // input must end as a script or as a log line and a code: no crash, no hang.
 #include <unistd.h>
 
@@ -6,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "translator.h"
@@ -18,17 +20,18 @@ class NullHost : public kora::TranslatorHost {
     void AppendLogLine(const std::string&) override {}
 };
 
-// Never destroyed: the exit handler that removes it runs after static destructors.
-const std::filesystem::path& ScratchFolder() {
+// The pictures the inputs may name. Never destroyed: the exit handler that
+// removes it runs after static destructors.
+const std::filesystem::path& ImageFolder() {
     static const auto* folder = [] {
         auto* path =
             new std::filesystem::path(std::filesystem::temp_directory_path() /
                                       ("kora-translate-fuzz-" + std::to_string(::getpid())));
         std::filesystem::create_directories(*path);
-        for (const char* image : {"a.bmp", "b.bmp"}) std::ofstream(*path / image) << "BM";
+        for (const char* image : {"a.bmp", "b.bmp", "B.BMP"}) std::ofstream(*path / image) << "BM";
         std::atexit([] {
             std::error_code ignored;
-            std::filesystem::remove_all(ScratchFolder(), ignored);
+            std::filesystem::remove_all(ImageFolder(), ignored);
         });
         return path;
     }();
@@ -38,16 +41,19 @@ const std::filesystem::path& ScratchFolder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string source = (ScratchFolder() / "story.txt").string();
-    std::ofstream(source, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     NullHost host;
     kora::Translator translator(host);
     kora::CompileSettings settings;
     settings.IsVertical = size > 0 && (data[0] & 1);
-    settings.IsBusy = true;
-    translator.TranslateScenario(source, settings);
-    if (settings.IsBusy) std::abort();
-    if (translator.ErrorRisen != 0 && translator.LogText.empty()) std::abort();
+    translator.ResetState(std::string(), settings);
+    translator.SetImageFolder(ImageFolder());
+    translator.ReadSource(std::string_view(reinterpret_cast<const char*>(data), size), true);
+    if (translator.ErrorRisen != 0) {
+        if (translator.LogText.empty()) std::abort();
+        return 0;
+    }
+    std::ostringstream script;
+    translator.WriteResourceScript(script);
+    if (translator.ErrorRisen != 0 && translator.ErrorRisen != kora::kLabelNotFound) std::abort();
     return 0;
 }
