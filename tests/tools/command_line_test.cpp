@@ -62,6 +62,23 @@ TEST_F(ToolsCommandLine, PilrcFindsPicturesFromTheCurrentFolderAndWritesToTheGiv
     EXPECT_EQ(ReadText(root_ / "work/out/tver0001.bin"), std::string("1.1.7\0", 6));
 }
 
+TEST_F(ToolsCommandLine, PilrcFindsAPictureWhoseNameDiffersOnlyInCase) {
+    const std::string picture = WriteBmp(MakeImage(2, 1, {0xFF0000, 0x0000FF}));
+    Put("work/Hill.BMP", picture);
+    Put("work/story.rcp", "BITMAPCOLOR ID 3001 \"hill.bmp\" COMPRESS\r\n");
+    ToolRun run = Pilrc("-q -L JAPAN -Fj story.rcp");
+    EXPECT_EQ(run.exit_status, 0) << run.errors;
+    EXPECT_EQ(Files("work"), (std::vector<std::string>{"Hill.BMP", "Tbmp0bb9.bin", "story.rcp"}));
+
+    fs::remove(root_ / "work/Tbmp0bb9.bin");
+    Put("work/HILL.bmp", picture);
+    run = Pilrc("-q -L JAPAN -Fj story.rcp");
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_NE(run.errors.find("two files differ from hill.bmp only in case: HILL.bmp and Hill.BMP"),
+              std::string::npos)
+        << run.errors;
+}
+
 TEST_F(ToolsCommandLine, PilrcErrorNamesTheLineAndLeavesNoFileBehind) {
     Put("work/story.rcp",
         "VERSION 1 \"1.1.7\"\r\n"

@@ -1,5 +1,6 @@
 #include "file_host.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "shift_jis.h"
@@ -17,6 +18,39 @@ std::string FileScriptHost::DisplayName(std::string_view name) {
     return utf8 ? *utf8 : std::string(name);
 }
 
+namespace {
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    return true;
+}
+
+// The files of the path's folder whose names equal its name but for the
+// letter case, sorted by name.
+std::vector<std::filesystem::path> FilesDifferingInCase(const std::filesystem::path& path) {
+    std::vector<std::filesystem::path> matches;
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    const std::string name = path.filename().string();
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (entry->is_regular_file(error) &&
+            EqualIgnoringAsciiCase(entry->path().filename().string(), name))
+            matches.push_back(entry->path());
+    }
+    std::sort(matches.begin(), matches.end());
+    return matches;
+}
+
+}  // namespace
+
 tools::Result<std::string> FileScriptHost::ReadPictureFile(std::string_view name) {
     const std::optional<std::string> utf8 = ShiftJisToUtf8(name);
     if (!utf8) return tools::Error{"picture file name is not valid Shift-JIS text"};
@@ -31,6 +65,17 @@ tools::Result<std::string> FileScriptHost::ReadPictureFile(std::string_view name
     std::error_code error;
     for (const std::filesystem::path& candidate : candidates) {
         if (std::filesystem::exists(candidate, error)) return tools::ReadWholeFile(candidate);
+    }
+    // As on the file system the scenario was written for, a name differing
+    // only in letter case finds the file; two such files are an error.
+    for (const std::filesystem::path& candidate : candidates) {
+        std::vector<std::filesystem::path> matches = FilesDifferingInCase(candidate);
+        if (matches.size() == 1) return tools::ReadWholeFile(matches.front());
+        if (matches.size() > 1) {
+            return tools::Error{"two files differ from " + *utf8 +
+                                " only in case: " + matches[0].filename().string() + " and " +
+                                matches[1].filename().string()};
+        }
     }
     if (candidates.size() > 1) {
         return tools::Error{"cannot find " + *utf8 + " in the current folder or the -I folders"};
