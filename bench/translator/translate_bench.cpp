@@ -1,8 +1,10 @@
 // Measures the translation of a large scenario against plainly decoding the
-// same source and encoding the resulting script with the same converter.
+// same source from Shift-JIS and encoding the resulting script back, with
+// iconv directly.
 //
 //   translate_bench            generate, measure, report
 //   translate_bench --run SRC  translate SRC once (used to measure peak memory)
+#include <iconv.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -92,6 +94,23 @@ double Best(F f) {
     return best;
 }
 
+// Converts the whole text with iconv directly: the floor no translation of
+// the same bytes can go below.
+std::string Iconv(const char* to, const char* from, const std::string& text) {
+    iconv_t handle = iconv_open(to, from);
+    if (handle == reinterpret_cast<iconv_t>(-1)) std::abort();
+    std::string out(text.size() * 2 + 16, '\0');
+    char* in_bytes = const_cast<char*>(text.data());
+    size_t in_left = text.size();
+    char* out_bytes = out.data();
+    size_t out_left = out.size();
+    if (iconv(handle, &in_bytes, &in_left, &out_bytes, &out_left) == static_cast<size_t>(-1))
+        std::abort();
+    iconv_close(handle);
+    out.resize(out.size() - out_left);
+    return out;
+}
+
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -154,11 +173,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string script = ReadFile(source + ".RCP");
-    const std::u32string script_text = *kora::ShiftJisToUnicode(script);
+    const std::string script_utf8 = Iconv("UTF-8", "CP932", script);
     const double convert = Best([&] {
-        auto decoded = kora::ShiftJisToUnicode(scenario);
-        auto encoded = kora::UnicodeToShiftJis(script_text);
-        if (!decoded || !encoded) std::abort();
+        const std::string decoded = Iconv("UTF-8", "CP932", scenario);
+        const std::string encoded = Iconv("CP932", "UTF-8", script_utf8);
+        if (decoded.empty() || encoded.empty()) std::abort();
     });
     const long idle = PeakMemoryOf(argv[0], "--idle", source);
     const long peak = PeakMemoryOf(argv[0], "--run", source) - idle;
@@ -167,8 +186,8 @@ int main(int argc, char** argv) {
     std::printf("source            %8.1f MB, script %.1f MB\n", source_mb, script.size() / 1e6);
     std::printf("translation       %8.3f s  %7.1f MB/s\n", translate, source_mb / translate);
     std::printf("decode + encode   %8.3f s  %7.1f MB/s\n", convert, source_mb / convert);
-    std::printf("ratio             %8.2f    (target: at most 1.50)\n", translate / convert);
-    std::printf("peak memory       %8.1f MB = %.2f x script (target: at most 3)\n", peak / 1e6,
+    std::printf("ratio             %8.2f    (target: at most 1.00)\n", translate / convert);
+    std::printf("peak memory       %8.1f MB = %.2f x script (target: at most 2)\n", peak / 1e6,
                 static_cast<double>(peak) / script.size());
     fs::remove_all(folder);
     return 0;
