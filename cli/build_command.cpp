@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "compile.h"
+#include "compile_checks.h"
 #include "compile_messages.h"
 #include "file_helpers.h"
 #include "native_path.h"
@@ -14,6 +15,9 @@
 
 namespace kora::cli {
 namespace {
+
+// How long korac build waits for another compile of the same folder.
+constexpr int kFolderWaitMilliseconds = 5000;
 
 struct BuildOptions {
     std::string project;
@@ -118,6 +122,8 @@ int ExitStatusOf(CompileOutcome outcome) {
             return kExitCancelled;
         case CompileOutcome::kInterrupted:
             return kExitInterrupted;
+        case CompileOutcome::kFolderInUse:
+            return kExitFolderInUse;
         case CompileOutcome::kBuildFailed:
         case CompileOutcome::kRefusedBusy:
             return kExitBuildFailed;
@@ -174,17 +180,23 @@ int RunBuildCommand(const std::vector<std::string>& arguments) {
 
     StopSignals stop_signals;
     Compiler compiler(state, fields, project, ui, ProgramFolder());
-    const CompileOutcome outcome = compiler.CompileProject();
+    compiler.SetFolderWait(kFolderWaitMilliseconds);
+    CompileOutcome outcome = compiler.CompileProject();
+    // A signal that came when no tool ran (during the translation, or as a
+    // tool ended) still ends the build as interrupted, after its clean-up.
+    if (StopSignal() != 0) outcome = CompileOutcome::kInterrupted;
     if (outcome == CompileOutcome::kTranslationFailed) {
         std::cerr << TranslationDiagnostic(fields.Text(TextField::SourceFile),
                                            compiler.LastTranslation(), ui.log)
                   << "\n";
         for (const std::string& line : ui.log) std::cerr << line << "\n";
     }
-    if (outcome == CompileOutcome::kInterrupted) std::cerr << "korac: interrupted\n";
+    if (outcome == CompileOutcome::kInterrupted) {
+        std::cerr << "korac: interrupted\n";
+        if (StopSignal() != 0) return 128 + StopSignal();
+    }
     if (outcome == CompileOutcome::kBuilt) {
-        const std::string prc =
-            DirectoryPart(fields.Text(TextField::SourceFile)) + fields.Text(TextField::OutputFile);
+        const std::string prc = OutputPath(fields);
         std::error_code error;
         const auto size = std::filesystem::file_size(prc, error);
         std::cerr << "korac: built " << prc;

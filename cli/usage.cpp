@@ -42,19 +42,24 @@ Then: korac build SOURCE.krv
 
 Compiles a project into its PRC file, as the Compile button does: the checks,
 the project save, the translation, pilrc and build-prc from this program's
-folder, run in the source folder, and the clean-up. PROJECT is a project file
+folder, run in a private work folder, and the clean-up. PROJECT is a project file
 (SOURCE.krv) or its source path. Messages go to standard error as the windows
 would show them; a finished build ends with the PRC's path and size.
   --standalone  build a standalone application, with the player's resource
                 files (*.grc) from tategaki/ or yokogaki/ beside this program
                 (not stored in projects; without it the build is a data
                 database)
-  --overwrite   replace an existing output file (otherwise: cancelled)
+  --overwrite   replace an existing output file once the new one is built
+                (otherwise: cancelled); a failed build keeps the old one
   --install     hand the finished PRC file to xdg-open
+The source folder receives the finished PRC file and nothing else. Another
+build of the same source folder, here or in the window, is waited for up to
+five seconds, then refused (exit status 7).
 When the project names a source that does not exist and the project file lies
 beside its own source, that source is used and a note says so; the bundled
 example builds wherever it is checked out.
-Ctrl-C during a tool run ends the tool, cleans up and exits with 130.
+Ctrl-C, SIGTERM or SIGHUP stops the running tool, cleans up and exits with
+128 + the signal's number (130 for Ctrl-C).
 )"},
     {"translate", "translate a scenario into its resource script SOURCE.RCP",
      R"(Usage: korac translate SOURCE [--scenario-name TEXT] [--author TEXT] [--date TEXT]
@@ -130,7 +135,9 @@ Exit status:
   4    the translation failed
   5    the PRC file was not built
   6    the compile was cancelled
-  130  interrupted
+  7    another compile of the same source folder did not end within five
+       seconds
+  129, 130, 143  stopped by SIGHUP, Ctrl-C (SIGINT) or SIGTERM
 )";
 }
 

@@ -13,6 +13,7 @@ enum ExitStatus {
     kExitTranslationFailed = 4,
     kExitBuildFailed = 5,
     kExitCancelled = 6,
+    kExitFolderInUse = 7,
     kExitInterrupted = 130,
 };
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "file_system.h"
 #include "program_state.h"
 #include "project.h"
 #include "project_fields.h"
@@ -22,6 +24,7 @@ enum class CompileOutcome {
     kBuildFailed,
     kBuilt,
     kInterrupted,
+    kFolderInUse,
 };
 
 // Hands the finished PRC file to the desktop; false when that was refused.
@@ -46,22 +49,32 @@ class Compiler {
     // Replaces the hand-over to the desktop (tests, other front ends).
     void SetShellOpener(ShellOpener opener) { open_with_shell_ = std::move(opener); }
 
+    // Replaces the file system (tests that make a file operation fail).
+    void SetFileSystem(FileSystem& files) { files_ = &files; }
+
+    // How long a compile waits for another compile of the same source
+    // folder, in this process or another, to end before it refuses. The
+    // windows refuse at once; korac waits a few seconds.
+    void SetFolderWait(int milliseconds) { folder_wait_milliseconds_ = milliseconds; }
+
   private:
     // kToolFailed: a tool ended with a nonzero status, or the log says why
     // the build cannot be right (a standalone application without the
     // player's resource files); its output is not trusted even when a file
-    // of the output's name exists.
-    enum class ToolStage { kBuilt, kDeclined, kFailed, kToolFailed, kStopped };
+    // of the output's name exists. kNoOutput: the tools succeeded and wrote
+    // no PRC file.
+    enum class ToolStage { kBuilt, kDeclined, kFailed, kToolFailed, kNoOutput, kStopped };
 
-    CompileOutcome RunCompile();
+    // nullopt once the lock is held; otherwise how the compile ends, its
+    // message shown.
+    std::optional<CompileOutcome> LockSourceFolder(const std::string& area,
+                                                   const std::string& folder, FileLock& lock);
+    CompileOutcome RunCompile(const std::string& area);
     void CaptureSettings();
-    ToolStage RunTools(const std::string& source, const std::string& source_folder,
-                       bool in_program_folder);
-    bool RunTool(const std::string& folder, const std::vector<std::string>& arguments,
+    ToolStage RunTools(const std::string& source, const std::string& work_folder);
+    bool RunTool(const std::string& work_folder, const std::vector<std::string>& arguments,
                  const std::string& text, ToolStage& failure);
-    void CleanUp(const std::string& source, const std::string& source_folder,
-                 bool in_program_folder);
-    CompileOutcome Report(ToolStage stage, const std::string& source_folder);
+    CompileOutcome Report(ToolStage stage);
     void ShowFileFailure(const char* message, const std::string& path);
     void YieldToWindows() { ui_.Yield(); }
 
@@ -73,6 +86,11 @@ class Compiler {
     Translator translator_{ui_.TranslationLog()};
     std::vector<std::string> tool_command_lines_;
     ShellOpener open_with_shell_;
+    FileSystem* files_ = &RealFileSystem();
+    int folder_wait_milliseconds_ = 0;
+    // The output field and the path it names, taken when the compile starts.
+    std::string output_field_;
+    std::string output_;
     // Set for the whole of a compile, also between the translation's end and
     // the tools, when IsBusy is briefly clear.
     bool running_ = false;

@@ -1,10 +1,13 @@
 #include "compile_checks.h"
 
+#include <filesystem>
 #include <functional>
+#include <system_error>
 #include <utility>
 
 #include "compile_messages.h"
 #include "file_helpers.h"
+#include "native_path.h"
 #include "shift_jis.h"
 #include "text_suffix.h"
 
@@ -25,7 +28,39 @@ bool PalmNameRefused(const std::string& name) {
     return bytes && bytes->size() > kPalmNameByteLimit;
 }
 
+bool EndsWithPrc(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string suffix = name.substr(name.size() - 4);
+    for (char& c : suffix) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return suffix == ".prc";
+}
+
+bool SameExistingFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(NativePath(a), NativePath(b), error) && !error;
+}
+
+// The project file ends in .krv and is never a PRC name; the source or a
+// picture might be.
+bool OutputIsAnInput(const ProjectFields& fields, const std::string& output) {
+    const std::string source = fields.Text(TextField::SourceFile);
+    const std::string folder = DirectoryPart(source);
+    for (TextField picture :
+         {TextField::LargeIcon, TextField::TitlePicture, TextField::SmallIcon}) {
+        if (SameExistingFile(output, folder + fields.Text(picture))) return true;
+    }
+    return SameExistingFile(output, source);
+}
+
 }  // namespace
+
+std::string OutputPath(const ProjectFields& fields) {
+    const std::string output = fields.Text(TextField::OutputFile);
+    if (NativePath(output).is_absolute()) return output;
+    return DirectoryPart(fields.Text(TextField::SourceFile)) + output;
+}
 
 namespace {
 
@@ -39,6 +74,7 @@ void RunChecks(const ProjectFields& fields, bool probe_folder, Visit&& failed) {
     const bool standalone = fields.Check(CheckField::Standalone) == kChecked;
     const std::string source = text(TextField::SourceFile);
     const std::string folder = DirectoryPart(source);
+    const std::string output = OutputPath(fields);
 
     const std::pair<std::function<bool()>, const char*> checks[] = {
         {[&] { return source.empty(); }, kNoSourceMessage},
@@ -60,9 +96,11 @@ void RunChecks(const ProjectFields& fields, bool probe_folder, Visit&& failed) {
          kLargeIconMissingMessage},
         {[&] { return !FileExists(folder + text(TextField::TitlePicture)) && title_picture; },
          kTitlePictureMissingMessage},
-        {[&] { return probe_folder && !CanWriteFile(source + ".tempkrvx"); },
+        {[&] { return probe_folder && !CanCreateFileIn(DirectoryPart(output)); },
          kFolderNotWritableMessage},
         {[&] { return PalmNameRefused(text(TextField::PalmName)); }, kPalmNameMessage},
+        {[&] { return !EndsWithPrc(output); }, kOutputNotPrcMessage},
+        {[&] { return OutputIsAnInput(fields, output); }, kOutputIsInputMessage},
     };
     for (const auto& [fails, message] : checks)
         if (fails() && !failed(message)) return;

@@ -21,6 +21,17 @@ inline constexpr const char* kTitlePictureMissingMessage = "タイトル画像�
 inline constexpr const char* kFolderNotWritableMessage = "出力フォルダに書き込み出来ません。";
 inline constexpr const char* kPalmNameMessage =
     "パーム上での名前が長すぎか、最後に_Sがついています。\r\n_Sはつけないで下さい";
+// The output name, checked after the sixteen: a PRC file that is none of the
+// scenario's own files.
+inline constexpr const char* kOutputNotPrcMessage =
+    "出力ファイル名は.prcで終わる名前にしてください";
+inline constexpr const char* kOutputIsInputMessage =
+    "出力ファイルがソースファイル、プロジェクトファイルまたは画像と同じです";
+
+// Another compile, in this program or another, is using the source folder;
+// followed by CR LF and the folder.
+inline constexpr const char* kFolderInUseMessage =
+    "このフォルダは別のコンパイルが使用中です。終わってからやり直してください。";
 
 // The tool run and its report.
 inline constexpr const char* kOverwriteQuestion =
@@ -38,10 +49,9 @@ inline constexpr const char* kBuildFailedMessage =
 inline constexpr const char* kToolMissingMessage = "ツールがみつかりません。";
 inline constexpr const char* kCopyFailedMessage = "ファイルをコピーできませんでした。";
 inline constexpr const char* kToolStartFailedMessage = "ツールを起動できませんでした。";
-inline constexpr const char* kOutputDeleteFailedMessage = "出力ファイルを削除できませんでした。";
-inline constexpr const char* kSetAsideFailedMessage = "ファイルを退避できませんでした。";
-inline constexpr const char* kRestoreFailedMessage =
-    "退避したファイルを元に戻せませんでした。次のフォルダに残っています。";
+inline constexpr const char* kOutputReplaceFailedMessage =
+    "出力ファイルを置き換えできませんでした。";
+inline constexpr const char* kWorkFolderFailedMessage = "作業フォルダを作成できませんでした。";
 inline constexpr const char* kFolderChangeFailedMessage = "ソースフォルダに移動できませんでした。";
 
 // Log lines about the player's resource files (*.grc) in the chosen

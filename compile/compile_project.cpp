@@ -1,3 +1,6 @@
+#include <chrono>
+#include <thread>
+
 #include "capture_settings.h"
 #include "compile.h"
 #include "compile_checks.h"
@@ -28,18 +31,54 @@ CompileOutcome Compiler::CompileProject() {
         return CompileOutcome::kCheckFailed;
     }
     running_ = true;
-    CaptureSettings();
+    struct RunningClearer {
+        bool& running;
+        ~RunningClearer() { running = false; }
+    } running_clearer{running_};
+
     const std::string source_folder = DirectoryPart(fields_.Text(TextField::SourceFile));
-    CompileOutcome outcome;
-    if (FileStatus changed = SetCurrentFolder(source_folder); !changed) {
+    std::string area;
+    if (FileStatus made = files_->WorkArea(area); !made) {
+        ShowFileFailure(kWorkFolderFailedMessage, made.failure.path);
+        return CompileOutcome::kBuildFailed;
+    }
+    // Held to the end of the compile; the system lets it go when the
+    // process ends in any way.
+    FileLock folder_lock;
+    if (std::optional<CompileOutcome> refused =
+            LockSourceFolder(area, source_folder, folder_lock)) {
+        return *refused;
+    }
+
+    CaptureSettings();
+    if (FileStatus changed = files_->SetCurrentFolder(source_folder); !changed) {
         state_.Settings.IsBusy = false;
         ShowFileFailure(kFolderChangeFailedMessage, source_folder);
-        outcome = CompileOutcome::kBuildFailed;
-    } else {
-        outcome = RunCompile();
+        return CompileOutcome::kBuildFailed;
     }
-    running_ = false;
-    return outcome;
+    return RunCompile(area);
+}
+
+std::optional<CompileOutcome> Compiler::LockSourceFolder(const std::string& area,
+                                                         const std::string& folder,
+                                                         FileLock& lock) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point give_up =
+        Clock::now() + std::chrono::milliseconds(folder_wait_milliseconds_);
+    for (;;) {
+        FileStatus locked = files_->LockFolder(area, folder, lock);
+        if (!locked) {
+            ShowFileFailure(kWorkFolderFailedMessage, locked.failure.path);
+            return CompileOutcome::kBuildFailed;
+        }
+        if (lock.Held()) return std::nullopt;
+        if (Clock::now() >= give_up || ui_.StopRequested()) break;
+        YieldToWindows();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ui_.Beep();
+    ShowFileFailure(kFolderInUseMessage, folder);
+    return CompileOutcome::kFolderInUse;
 }
 
 void Compiler::CaptureSettings() {

@@ -1,7 +1,7 @@
 #include "compile.h"
+#include "compile_checks.h"
 #include "compile_messages.h"
 #include "file_helpers.h"
-#include "kept_files.h"
 #include "process.h"
 #include "shift_jis.h"
 #include "tool_commands.h"
@@ -13,97 +13,86 @@ namespace {
 
 constexpr const char* kScriptSuffix = ".RCP";
 
-// Every file of the user's that this compile may replace or delete.
-std::vector<std::string> FilesAtRisk(const std::string& source, const std::string& source_folder,
-                                     bool in_program_folder) {
-    const std::string source_name = FileNamePart(source);
-    std::vector<std::string> names = {source_name + kScriptSuffix, source_name + ".overwrite.rcp"};
-    if (in_program_folder) return names;
-    names.insert(names.end(), ToolFileNames().begin(), ToolFileNames().end());
-    names.push_back(source_name + "overwrite.rcp");
-    for (const char* pattern : {"*.grc", "*.bin"}) {
-        for (std::string& name : ListMatchingFiles(source_folder + pattern)) {
-            names.push_back(std::move(name));
-        }
+// The folder for a tool's -I option: without its closing separator, which
+// would escape the closing quote of a Windows command line.
+std::string FolderArgument(const std::string& folder) {
+    if (folder.size() > 1 && folder.back() == kPathSeparator) {
+        return folder.substr(0, folder.size() - 1);
     }
-    return names;
+    return folder;
 }
 
 }  // namespace
 
-CompileOutcome Compiler::RunCompile() {
+// Everything the compile makes is made in its own work folder: the script,
+// the copies of the resource sets and the user's own resources, pilrc's
+// resources and the PRC file. The source folder is only read, until the
+// finished PRC is put in place of the output by one rename within its
+// folder. The work folder goes at the end, whichever way the compile ends.
+CompileOutcome Compiler::RunCompile(const std::string& area) {
     CompileSettings& settings = state_.Settings;
     tool_command_lines_.clear();
-    // The source path is taken once: the script is written, handed to pilrc
-    // and deleted under one name even if the field changes during the run.
+    // The source path is taken once: the script is written and handed to
+    // pilrc under one name even if the field changes during the run.
     const std::string source = fields_.Text(TextField::SourceFile);
-    const std::string source_folder = DirectoryPart(source);
-    const bool in_program_folder = SameFolder(source_folder, program_folder_);
+    output_field_ = fields_.Text(TextField::OutputFile);
+    output_ = OutputPath(fields_);
 
-    KeptFiles kept;
-    if (FileStatus set_aside =
-            kept.Keep(source_folder, FilesAtRisk(source, source_folder, in_program_folder));
-        !set_aside) {
+    WorkFolder work;
+    if (FileStatus made = files_->MakeWorkFolder(area, work); !made) {
         settings.IsBusy = false;
-        ShowFileFailure(kSetAsideFailedMessage, set_aside.failure.path);
+        ShowFileFailure(kWorkFolderFailedMessage, made.failure.path);
         return CompileOutcome::kBuildFailed;
     }
 
     ui_.ShowTranslationWindow(source);
-    translator_.TranslateScenario(source, settings);
+    const std::string script_name = FileNamePart(source) + kScriptSuffix;
+    translator_.TranslateScenario(source, work.Path() + script_name, settings);
     // The translation clears IsBusy at its end; the compile holds the folder
     // until its clean-up is done.
     settings.IsBusy = true;
 
     ToolStage stage = ToolStage::kFailed;
-    if (translator_.ErrorRisen == 0) stage = RunTools(source, source_folder, in_program_folder);
+    if (translator_.ErrorRisen == 0) stage = RunTools(source, work.Path());
     // The failed tool's own words, already in the log, say why the build
     // failed; the fixed build-failure message that follows cannot.
     if (stage == ToolStage::kToolFailed) ui_.ShowTranslationWindow(source);
 
-    CleanUp(source, source_folder, in_program_folder);
-    if (FileStatus restored = kept.Restore(); !restored) {
-        ui_.ShowMessage(std::string(kRestoreFailedMessage) + "\r\n" + restored.failure.path +
-                        "\r\n" + kept.HoldingFolder());
-    }
+    files_->RemoveWorkFolder(work);
     settings.IsBusy = false;
-    return Report(stage, source_folder);
+    return Report(stage);
 }
 
-Compiler::ToolStage Compiler::RunTools(const std::string& source, const std::string& source_folder,
-                                       bool in_program_folder) {
+Compiler::ToolStage Compiler::RunTools(const std::string& source, const std::string& work_folder) {
     CompileSettings& settings = state_.Settings;
+    const std::string source_folder = DirectoryPart(source);
     const std::string program_folder = program_folder_ + kPathSeparator;
     for (const std::string& tool : ToolFileNames()) {
-        if (!FileExists(program_folder + tool)) {
+        if (!files_->Exists(program_folder + tool)) {
             ShowFileFailure(kToolMissingMessage, program_folder + tool);
             return ToolStage::kFailed;
         }
     }
-    if (!in_program_folder) {
-        for (const std::string& tool : ToolFileNames()) {
-            if (FileStatus copied = CopyOneFile(program_folder + tool, source_folder + tool);
-                !copied) {
+    // The user's own resources, then the player's resource set, which
+    // replaces a user's file of the same name as it always did.
+    std::vector<std::string> patterns = {source_folder + "*.grc", source_folder + "*.bin"};
+    patterns.push_back(program_folder + settings.FontFolder + kPathSeparator + "*.grc");
+    for (const std::string& pattern : patterns) {
+        const std::string folder = DirectoryPart(pattern);
+        for (const std::string& name : files_->List(pattern)) {
+            if (FileStatus copied = files_->Copy(folder + name, work_folder + name); !copied) {
                 ShowFileFailure(kCopyFailedMessage, copied.failure.path);
                 return ToolStage::kFailed;
             }
-        }
-        const std::string resources =
-            program_folder + settings.FontFolder + kPathSeparator + "*.grc";
-        if (FileStatus copied =
-                CopyMatchingFiles(resources, source_folder, [this] { YieldToWindows(); });
-            !copied) {
-            ShowFileFailure(kCopyFailedMessage, copied.failure.path);
-            return ToolStage::kFailed;
+            YieldToWindows();
         }
     }
 
-    // The player's resource files now in the source folder are what
-    // build-prc will get: without them a standalone application would hold
-    // no code and only look finished.
-    if (ListMatchingFiles(source_folder + "*.grc").empty()) {
-        const std::string resource_folder =
-            in_program_folder ? program_folder_ : program_folder + settings.FontFolder;
+    // The player's resource files now in the work folder are what build-prc
+    // will get: without them a standalone application would hold no code and
+    // only look finished.
+    if (files_->List(work_folder + "*.grc").empty()) {
+        const std::string resource_folder = program_folder + settings.FontFolder;
         if (!settings.IsDataDatabase) {
             ui_.TranslationLog().AppendLogLine(kNoPlayerResourcesLine + resource_folder);
             return ToolStage::kToolFailed;
@@ -111,49 +100,56 @@ Compiler::ToolStage Compiler::RunTools(const std::string& source, const std::str
         ui_.TranslationLog().AppendLogLine(kDataWithoutPlayerResourcesLine + resource_folder);
     }
 
-    const std::string output = source_folder + fields_.Text(TextField::OutputFile);
-    if (FileExists(output)) {
-        if (!ui_.AskYesNo(kOverwriteQuestion)) {
-            translator_.ErrorRisen = kCancelledByUser;
-            settings.IsBusy = false;
-            return ToolStage::kDeclined;
-        }
-        if (FileStatus deleted = DeleteOneFile(output); !deleted) {
-            ShowFileFailure(kOutputDeleteFailedMessage, output);
-            return ToolStage::kFailed;
-        }
+    // The old output stays until the new one is built; yes means "replace
+    // it then". The output was resolved once, when the compile started.
+    if (files_->Exists(output_) && !ui_.AskYesNo(kOverwriteQuestion)) {
+        translator_.ErrorRisen = kCancelledByUser;
+        settings.IsBusy = false;
+        return ToolStage::kDeclined;
     }
 
     ToolStage failure = ToolStage::kFailed;
-    const ToolCommand pilrc = PilrcCommand(FileNamePart(source) + kScriptSuffix);
-    if (!RunTool(source_folder, pilrc.arguments, pilrc.text, failure)) return failure;
+    const ToolCommand pilrc =
+        PilrcCommand(FileNamePart(source) + kScriptSuffix, FolderArgument(source_folder));
+    if (!RunTool(work_folder, pilrc.arguments, pilrc.text, failure)) return failure;
 
-    // Read at this step: the fields may have changed while pilrc ran.
+    // Read at this step: the fields may have changed while pilrc ran. The
+    // output is written in the work folder under its own name, and only the
+    // resolved output above is replaced.
     BuildPrcInputs inputs;
     inputs.kind = settings.IsDataDatabase ? DatabaseKind::kData : DatabaseKind::kStandalone;
-    inputs.output_file = fields_.Text(TextField::OutputFile);
+    inputs.output_file = output_field_;
+    inputs.built_file = FileNamePart(output_);
     inputs.palm_name = fields_.Text(TextField::PalmName);
     std::optional<std::string> palm_name_bytes = Utf8ToShiftJis(inputs.palm_name);
     // The translation refused a name Shift-JIS cannot hold; a name changed
     // since then is passed as typed rather than with characters lost.
     inputs.palm_name_bytes = palm_name_bytes ? *palm_name_bytes : inputs.palm_name;
     inputs.creator_id = fields_.Text(TextField::CreatorId);
-    inputs.grc_files = ListMatchingFiles(source_folder + "*.grc");
-    inputs.bin_files = ListMatchingFiles(source_folder + "*.bin");
+    inputs.grc_files = files_->List(work_folder + "*.grc");
+    inputs.bin_files = files_->List(work_folder + "*.bin");
     const ToolCommand build_prc = BuildPrcCommand(inputs);
-    if (!RunTool(source_folder, build_prc.arguments, build_prc.text, failure)) return failure;
+    if (!RunTool(work_folder, build_prc.arguments, build_prc.text, failure)) return failure;
+
+    const std::string built = work_folder + inputs.built_file;
+    if (!files_->Exists(built)) return ToolStage::kNoOutput;
+    if (ui_.StopRequested()) return ToolStage::kStopped;
+    if (FileStatus installed = files_->Install(built, output_); !installed) {
+        ShowFileFailure(kOutputReplaceFailedMessage, output_);
+        return ToolStage::kFailed;
+    }
     return ToolStage::kBuilt;
 }
 
-bool Compiler::RunTool(const std::string& folder, const std::vector<std::string>& arguments,
+bool Compiler::RunTool(const std::string& work_folder, const std::vector<std::string>& arguments,
                        const std::string& text, ToolStage& failure) {
     if (ui_.StopRequested()) {
         failure = ToolStage::kStopped;
         return false;
     }
     tool_command_lines_.push_back(text);
-    const std::string program = folder + arguments.front();
-    const RunStatus status = RunAndWait(program, arguments, [this] {
+    const std::string program = program_folder_ + kPathSeparator + arguments.front();
+    const RunStatus status = RunAndWait(program, arguments, work_folder, [this] {
         ui_.Yield();
         return !ui_.StopRequested();
     });
@@ -165,6 +161,12 @@ bool Compiler::RunTool(const std::string& folder, const std::vector<std::string>
     }
     switch (status.result) {
         case RunResult::kFinished:
+            // A tool ended by a stop request that came while it ran (a
+            // signal that reached it too) is a stop, not a failure.
+            if (ui_.StopRequested()) {
+                failure = ToolStage::kStopped;
+                return false;
+            }
             // A failed pilrc leaves no resources, and build-prc would then
             // pack the player's files alone into a PRC that looks finished.
             if (status.exit_code == 0) return true;
@@ -181,19 +183,7 @@ bool Compiler::RunTool(const std::string& folder, const std::vector<std::string>
     return false;
 }
 
-void Compiler::CleanUp(const std::string& source, const std::string& source_folder,
-                       bool in_program_folder) {
-    // Each step ignores its own failure and the next one runs regardless.
-    DeleteOneFile(source + kScriptSuffix);
-    DeleteOneFile(source + ".overwrite.rcp");
-    if (in_program_folder) return;
-    for (const std::string& tool : ToolFileNames()) DeleteOneFile(source_folder + tool);
-    DeleteOneFile(source + "overwrite.rcp");
-    DeleteMatchingFiles(source_folder + "*.grc", [this] { YieldToWindows(); });
-    DeleteMatchingFiles(source_folder + "*.bin", [this] { YieldToWindows(); });
-}
-
-CompileOutcome Compiler::Report(ToolStage stage, const std::string& source_folder) {
+CompileOutcome Compiler::Report(ToolStage stage) {
     if (translator_.ErrorRisen == kCancelledByUser) {
         ui_.ShowMessage(kCancelledMessage);
         return CompileOutcome::kCancelled;
@@ -205,14 +195,13 @@ CompileOutcome Compiler::Report(ToolStage stage, const std::string& source_folde
     // A failure around the tools has shown its own message naming the file.
     if (stage == ToolStage::kFailed) return CompileOutcome::kBuildFailed;
     if (stage == ToolStage::kStopped) return CompileOutcome::kInterrupted;
-    const std::string output = source_folder + fields_.Text(TextField::OutputFile);
-    if (stage == ToolStage::kToolFailed || !FileExists(output)) {
+    if (stage == ToolStage::kToolFailed || stage == ToolStage::kNoOutput) {
         ui_.ShowMessage(kBuildFailedMessage);
         return CompileOutcome::kBuildFailed;
     }
     ui_.ShowMessage(kCompletedMessage);
-    if (ui_.AskYesNo(kInstallQuestion) && !open_with_shell_(output)) {
-        ui_.TranslationLog().AppendLogLine(kShellRefusedLine + output);
+    if (ui_.AskYesNo(kInstallQuestion) && !open_with_shell_(output_)) {
+        ui_.TranslationLog().AppendLogLine(kShellRefusedLine + output_);
         ui_.ShowTranslationWindow(fields_.Text(TextField::SourceFile));
         ui_.ShowMessage(kShellFailedMessage);
     }

@@ -13,9 +13,10 @@ std::string Quoted(const std::string& text) {
 
 }  // namespace
 
-ToolCommand PilrcCommand(const std::string& script_file_name) {
+ToolCommand PilrcCommand(const std::string& script_file_name, const std::string& picture_folder) {
     ToolCommand command;
-    command.arguments = {kPilrcFileName, "-L", "JAPAN", "-Fj", script_file_name};
+    command.arguments = {kPilrcFileName,         "-L", "JAPAN", "-Fj", "-I", picture_folder,
+                         "./" + script_file_name};
     command.text = std::string(kPilrcFileName) + " -L JAPAN -Fj " + Quoted(script_file_name);
     return command;
 }
@@ -28,7 +29,8 @@ ToolCommand BuildPrcCommand(const BuildPrcInputs& inputs) {
         command.arguments.insert(command.arguments.end(), {"-t", "krLt"});
         command.text += "-t krLt ";
     }
-    command.arguments.push_back(inputs.output_file);
+    command.arguments.push_back("--");
+    command.arguments.push_back(inputs.built_file);
     command.arguments.push_back(ShiftJisToArgument(inputs.palm_name_bytes));
     command.arguments.push_back(inputs.creator_id);
     command.text += Quoted(inputs.output_file) + " ";

@@ -145,22 +145,6 @@ std::string QuotedFileList(const std::string& pattern, const YieldFunction& yiel
     return list;
 }
 
-bool CanWriteFile(const std::string& path) {
-    {
-        std::ofstream file(NativePath(path), std::ios::binary | std::ios::trunc);
-        if (!file) return false;
-        file << "\r\n";
-        file.close();
-        if (file.fail()) {
-            std::error_code ignored;
-            fs::remove(NativePath(path), ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    return fs::remove(NativePath(path), error) && !error;
-}
-
 FileStatus ReadWholeFile(const std::string& path, std::string& bytes) {
     // A folder is named as such on every system (Windows alone would say
     // access is denied).
@@ -196,13 +180,6 @@ bool SameFolder(const std::string& a, const std::string& b) {
     std::error_code error;
     const bool same = fs::equivalent(NativePath(a), NativePath(b), error);
     return same && !error;
-}
-
-FileStatus RemoveEmptyFolder(const std::string& folder) {
-    std::error_code error;
-    fs::remove(NativePath(folder), error);
-    if (error) return FileStatus::Failed(folder, Reason(error));
-    return {};
 }
 
 FileStatus SetCurrentFolder(const std::string& folder) {

@@ -62,9 +62,10 @@ FileStatus DeleteMatchingFiles(const std::string& pattern, const YieldFunction& 
 // Every match as a double quote, its name, a double quote and one blank.
 std::string QuotedFileList(const std::string& pattern, const YieldFunction& yield);
 
-// Creates the file, writes an empty line (CR LF), closes and deletes it.
-// False on any failure; the file is never left behind.
-bool CanWriteFile(const std::string& path);
+// Creates a file of a new name of its own in the folder (ending in the
+// separator), writes an empty line (CR LF), closes and deletes it. False on
+// any failure; no file of the folder is touched and none is left behind.
+bool CanCreateFileIn(const std::string& folder);
 
 // One file: copy replacing the destination, and delete.
 FileStatus CopyOneFile(const std::string& from, const std::string& to);
@@ -81,12 +82,6 @@ FileStatus ReadWholeFile(const std::string& path, std::string& bytes);
 // True when both paths name the same existing folder, however spelled
 // (letter case, links, "." and ".."). False when either does not exist.
 bool SameFolder(const std::string& a, const std::string& b);
-
-// Makes a new, empty, hidden folder inside parent_folder for files set aside
-// during a compile; its path ends with the separator.
-FileStatus MakeHoldingFolder(const std::string& parent_folder, std::string& holding_folder);
-// Removes an empty folder; failures are ignored by the callers.
-FileStatus RemoveEmptyFolder(const std::string& folder);
 
 FileStatus SetCurrentFolder(const std::string& folder);
 std::string CurrentFolder();

@@ -71,13 +71,14 @@ FileStatus WriteFileReplacing(const std::string& path, const std::string& bytes)
     return {};
 }
 
-FileStatus MakeHoldingFolder(const std::string& parent_folder, std::string& holding_folder) {
-    std::string folder = parent_folder + ".kora-kept-XXXXXX";
-    if (mkdtemp(folder.data()) == nullptr) {
-        return FileStatus::Failed(parent_folder, std::strerror(errno));
-    }
-    holding_folder = folder + kPathSeparator;
-    return {};
+bool CanCreateFileIn(const std::string& folder) {
+    std::string probe = folder + ".kora-probe-XXXXXX";
+    const int fd = mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, "\r\n");
+    if (close(fd) != 0) ok = false;
+    if (unlink(probe.c_str()) != 0) ok = false;
+    return ok;
 }
 
 std::string ProgramFolder() {

@@ -50,19 +50,17 @@ FileStatus WriteFileReplacing(const std::string& path, const std::string& bytes)
     return {};
 }
 
-FileStatus MakeHoldingFolder(const std::string& parent_folder, std::string& holding_folder) {
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const std::string folder = parent_folder + ".kora-kept-" +
-                                   std::to_string(GetCurrentProcessId()) + "-" +
-                                   std::to_string(attempt);
-        if (CreateDirectoryW(NativePath(folder).c_str(), nullptr)) {
-            SetFileAttributesW(NativePath(folder).c_str(), FILE_ATTRIBUTE_HIDDEN);
-            holding_folder = folder + kPathSeparator;
-            return {};
-        }
-        if (GetLastError() != ERROR_ALREADY_EXISTS) break;
-    }
-    return FileStatus::Failed(parent_folder, std::system_category().message(GetLastError()));
+bool CanCreateFileIn(const std::string& folder) {
+    // GetTempFileNameW makes the file under a name no file had.
+    wchar_t probe[MAX_PATH + 1];
+    if (GetTempFileNameW(NativePath(folder).c_str(), L"krv", 0, probe) == 0) return false;
+    const HANDLE file = CreateFileW(probe, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    const bool ok = file != INVALID_HANDLE_VALUE && WriteFile(file, "\r\n", 2, &written, nullptr) &&
+                    written == 2;
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    return DeleteFileW(probe) && ok;
 }
 
 std::string ProgramFolder() {

@@ -27,12 +27,18 @@ struct RunStatus {
 using KeepWaiting = std::function<bool()>;
 
 // Starts program_path with the argument vector arguments (arguments[0] is
-// the name the program sees) in the current folder, never through a shell,
-// and waits for its end, calling keep_waiting between polls. The program's
-// output is collected where it can never fill up and hold the program; when
-// no place for it can be made, the program writes where ours writes.
+// the name the program sees) in working_folder (the current folder when
+// empty), never through a shell, and waits for its end, calling keep_waiting
+// between polls. The program's output is collected where it can never fill
+// up and hold the program; when no place for it can be made, the program
+// writes where ours writes. On POSIX the program runs in a process group of
+// its own, so a Ctrl-C on the terminal reaches us alone and we stop it; a
+// stop asks it to end (SIGTERM), so that it can remove its own temporary
+// files, and ends it (SIGKILL) after kStopGraceMilliseconds.
 RunStatus RunAndWait(const std::string& program_path, const std::vector<std::string>& arguments,
-                     const KeepWaiting& keep_waiting);
+                     const std::string& working_folder, const KeepWaiting& keep_waiting);
+
+inline constexpr int kStopGraceMilliseconds = 2000;
 
 // Hands a file to the desktop ("Open"): xdg-open on POSIX, the shell's
 // association on Windows. False when the hand-over was refused.

@@ -90,6 +90,24 @@ class OutputFile {
     int descriptor_ = -1;
 };
 
+// Asks the program, and whatever it started in its process group, to end,
+// then ends them when the program has not ended within the grace period;
+// returns its exit code.
+int StopProgram(pid_t pid) {
+    kill(-pid, SIGTERM);
+    int status = 0;
+    for (int waited = 0; waited < kStopGraceMilliseconds; waited += 5) {
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended == pid) return ExitCodeOf(status);
+        if (ended < 0 && errno != EINTR) return -1;
+        PauseBetweenPolls();
+    }
+    kill(-pid, SIGKILL);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return ExitCodeOf(status);
+}
+
 RunStatus WaitForEnd(pid_t pid, const KeepWaiting& keep_waiting) {
     for (;;) {
         int status = 0;
@@ -98,12 +116,7 @@ RunStatus WaitForEnd(pid_t pid, const KeepWaiting& keep_waiting) {
         if (ended < 0 && errno != EINTR) {
             return Status(RunResult::kFinished, -1, std::strerror(errno));
         }
-        if (!keep_waiting()) {
-            kill(pid, SIGKILL);
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-            return Status(RunResult::kStopped, ExitCodeOf(status), "");
-        }
+        if (!keep_waiting()) return Status(RunResult::kStopped, StopProgram(pid), "");
         PauseBetweenPolls();
     }
 }
@@ -111,23 +124,27 @@ RunStatus WaitForEnd(pid_t pid, const KeepWaiting& keep_waiting) {
 }  // namespace
 
 RunStatus RunAndWait(const std::string& program_path, const std::vector<std::string>& arguments,
-                     const KeepWaiting& keep_waiting) {
+                     const std::string& working_folder, const KeepWaiting& keep_waiting) {
     std::vector<char*> argv = ArgumentPointers(arguments);
 
-    // The tool starts with the default signal handling whatever ours is, so
-    // that a Ctrl-C reaches it as it would reach any program.
+    // The tool starts with the default signal handling whatever ours is, in
+    // a process group of its own: a Ctrl-C or a hang-up of the terminal
+    // reaches us, and we stop the tool and clean up.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGINT);
     sigaddset(&defaults, SIGTERM);
+    sigaddset(&defaults, SIGHUP);
     sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     sigset_t no_mask;
     sigemptyset(&no_mask);
     posix_spawnattr_setsigmask(&attributes, &no_mask);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setflags(
+        &attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
 
     const OutputFile output;
     posix_spawn_file_actions_t actions;
@@ -135,6 +152,9 @@ RunStatus RunAndWait(const std::string& program_path, const std::vector<std::str
     if (output.Descriptor() >= 0) {
         posix_spawn_file_actions_adddup2(&actions, output.Descriptor(), STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&actions, output.Descriptor(), STDERR_FILENO);
+    }
+    if (!working_folder.empty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, working_folder.c_str());
     }
 
     pid_t pid = 0;

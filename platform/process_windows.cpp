@@ -75,7 +75,7 @@ std::string ReadOutputFile(HANDLE file) {
 }  // namespace
 
 RunStatus RunAndWait(const std::string& program_path, const std::vector<std::string>& arguments,
-                     const KeepWaiting& keep_waiting) {
+                     const std::string& working_folder, const KeepWaiting& keep_waiting) {
     std::wstring command_line;
     for (const std::string& argument : arguments) {
         if (!command_line.empty()) command_line += L' ';
@@ -96,8 +96,9 @@ RunStatus RunAndWait(const std::string& program_path, const std::vector<std::str
     }
     PROCESS_INFORMATION process{};
     const std::wstring program = Wide(program_path);
+    const std::wstring folder = Wide(working_folder);
     if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, capture, 0, nullptr,
-                        nullptr, &startup, &process)) {
+                        folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
         RunStatus failed;
         failed.result = RunResult::kCouldNotStart;
         failed.exit_code = -1;

@@ -59,6 +59,11 @@ void Translator::ResetState(const std::string& source_path, const CompileSetting
 }
 
 void Translator::TranslateScenario(const std::string& source_path, CompileSettings& settings) {
+    TranslateScenario(source_path, source_path + ".RCP", settings);
+}
+
+void Translator::TranslateScenario(const std::string& source_path, const std::string& script_path,
+                                   CompileSettings& settings) {
     ResetState(source_path, settings);
     struct BusyClearer {
         CompileSettings& settings;
@@ -90,7 +95,6 @@ void Translator::RunTranslation(const std::string& source_path) {
     source.clear();
     source.shrink_to_fit();
 
-    const std::string script_path = source_path + ".RCP";
     std::ofstream script(NativePath(script_path), std::ios::binary | std::ios::trunc);
     if (!script) {
         ErrorRisen = kScriptUnwritable;

@@ -70,6 +70,9 @@ class Translator {
     // Translates the scenario at source_path (a file-system path) into
     // source_path + ".RCP". Clears settings.IsBusy on both ways out.
     void TranslateScenario(const std::string& source_path, CompileSettings& settings);
+    // The same, with the script written to script_path.
+    void TranslateScenario(const std::string& source_path, const std::string& script_path,
+                           CompileSettings& settings);
 
     // What the last reading made of the scenario; the tables below name its parts.
     Scenario Model;

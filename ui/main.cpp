@@ -1,9 +1,11 @@
 #include <QApplication>
+#include <QTimer>
 
 #include "event_loop_yield.h"
 #include "program_state.h"
 #include "qt_settings_store.h"
 #include "session.h"
+#include "quit_signals.h"
 #include "translation_window_host.h"
 #include "window_user_interface.h"
 
@@ -22,5 +24,15 @@ int main(int argc, char** argv) {
     // The close steps have run; every window goes, and no handler after them.
     session.Window().SetProgramEnd([] { QCoreApplication::exit(0); });
     session.Start(kora::ArgumentText(QCoreApplication::arguments()));
+    // SIGTERM or SIGHUP: a running compile sees the stop, ends its tool and
+    // cleans up; the program quits once it has.
+    kora::CatchQuitSignals();
+    QTimer stop_signal_watch;
+    QObject::connect(&stop_signal_watch, &QTimer::timeout, [] {
+        if (const int signal_number = kora::QuitSignalCaught()) {
+            QCoreApplication::exit(128 + signal_number);
+        }
+    });
+    stop_signal_watch.start(100);
     return application.exec();
 }

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "event_loop_yield.h"
+#include "quit_signals.h"
 #include "translation_window_host.h"
 
 namespace kora {
@@ -41,7 +42,7 @@ void WindowUserInterface::Yield() {
 }
 
 bool WindowUserInterface::StopRequested() {
-    return translation_.StopRequested();
+    return translation_.StopRequested() || QuitSignalCaught() != 0;
 }
 
 void WindowUserInterface::ShowTranslationWindow(const std::string& source_path) {

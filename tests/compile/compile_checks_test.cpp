@@ -115,8 +115,11 @@ TEST_F(CompileChecksTest, EachCheckInItsOrder) {
 }
 
 TEST_F(CompileChecksTest, UnwritableFolderIsReportedBeforeTheNameAndLeavesNothing) {
-    // The write test's file name is taken by a folder, so it cannot be made.
-    std::filesystem::create_directory(folder_.Path("story.txt.tempkrvx"));
+    // The output's folder is a file, so nothing can be made in it; a file
+    // of the old write test's name is the user's and stays.
+    WriteFile(folder_.Path("out"), "a file");
+    WriteFile(folder_.Path("story.txt.tempkrvx"), "the user's own");
+    fields_.SetText(TextField::OutputFile, "out/story.prc");
     fields_.SetText(TextField::PalmName, "ABC_S");
     const auto before = FolderContents(folder_.Path());
 

@@ -46,7 +46,10 @@ int Pilrc(int argc, char** argv) {
         std::cerr << "story.txt.RCP:3: warning: icon.bmp: 24x24 is not a usual icon size\n";
     }
     // The real tool reads the script it is named; a wrong name is fatal.
-    if (argc != 5 || !Exists(argv[4])) return 1;
+    // Pictures come from the -I folder, so the script is read from the
+    // current folder and the pictures from that one.
+    if (argc != 7 || std::strcmp(argv[4], "-I") != 0 || !Exists(argv[6])) return 1;
+    if (!Exists(std::string(argv[5]) + "/icon_small.bmp")) return 1;
     std::ofstream("tSTR03e8.bin", std::ios::binary) << "string table";
     std::ofstream("Tbmp0001.bin", std::ios::binary) << "bitmap";
     return 0;
@@ -62,6 +65,7 @@ int BuildPrc(int argc, char** argv) {
     }
     int first = 1;
     if (argc > 2 && std::strcmp(argv[1], "-t") == 0) first = 3;
+    if (first < argc && std::strcmp(argv[first], "--") == 0) ++first;
     if (argc < first + 3) return 1;
     std::ofstream prc(argv[first], std::ios::binary);
     prc << "PRC";

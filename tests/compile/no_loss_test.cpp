@@ -12,7 +12,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-TEST_F(ToolRunTest, UsersFilesThatTheCompileReplacesOrDeletesComeBackExactly) {
+TEST_F(ToolRunTest, UsersFilesOfTheNamesTheCompileUsesAreNeverTouched) {
     // Same names as the tools, the resource sets and pilrc's output, the
     // script, the two old overwrite names, and a log the user keeps.
     const std::map<std::string, std::string> users = {
@@ -45,28 +45,38 @@ TEST_F(ToolRunTest, UsersFilesThatTheCompileReplacesOrDeletesComeBackExactly) {
     EXPECT_EQ(extra_after.st_mode, extra_before.st_mode);
     EXPECT_EQ(extra_after.st_mtim.tv_nsec, extra_before.st_mtim.tv_nsec);
     // The user's resources still went to build-prc, as they always did.
-    EXPECT_EQ(ToolStarts()[1], (ToolStart{"build-prc", "story.prc", *Utf8ToShiftJis("丘の上の家"),
-                                          "ABCD", "MINE.GRC", "y1.grc", "y2.grc", "Tbmp0001.bin",
-                                          "extra.bin", "tSTR03e8.bin"}));
+    EXPECT_EQ(
+        ToolStarts()[1],
+        (ToolStart{"build-prc", "--", "story.prc", *Utf8ToShiftJis("丘の上の家"), "ABCD",
+                   "MINE.GRC", "y1.grc", "y2.grc", "Tbmp0001.bin", "extra.bin", "tSTR03e8.bin"}));
+    EXPECT_TRUE(WorkFoldersLeft().empty());
 }
 
 TEST_F(ToolRunTest, ScriptIsWrittenHandedOnAndDeletedUnderOneName) {
     ASSERT_EQ(Compile(), CompileOutcome::kBuilt);
 
     // The fake pilrc refuses a name that does not exist, as the real one does.
-    EXPECT_EQ(ToolStarts()[0].back(), "story.txt.RCP");
+    EXPECT_EQ(ToolStarts()[0].back(), "./story.txt.RCP");
     EXPECT_FALSE(std::filesystem::exists(novel_ + "story.txt.RCP"));
     EXPECT_FALSE(std::filesystem::exists(novel_ + "story.txt.rcp"));
 }
 
 TEST_F(ToolRunTest, NameOnTheHandheldReachesBuildPrcUnescapedAndWhole) {
+    // A name that is an option of build-prc reaches it as its value.
+    fields_.SetText(TextField::PalmName, "-t");
+    ASSERT_EQ(Compile(), CompileOutcome::kBuilt);
+    EXPECT_EQ(ToolStarts()[1][3], "-t");
+    EXPECT_EQ(ReadFile(novel_ + "story.prc"), "PRC y1.grc y2.grc Tbmp0001.bin tSTR03e8.bin");
+    std::filesystem::remove(log_);
+    std::filesystem::remove(novel_ + "story.prc");
+
     // ソ and 表 end in the byte 0x5C; a double quote could split a command line.
     fields_.SetText(TextField::PalmName, "ソ\"表 -t x");
 
     ASSERT_EQ(Compile(), CompileOutcome::kBuilt);
 
-    EXPECT_EQ(ToolStarts()[1][2], *Utf8ToShiftJis("ソ\"表 -t x"));
-    EXPECT_EQ(ToolStarts()[1].size(), 8u);
+    EXPECT_EQ(ToolStarts()[1][3], *Utf8ToShiftJis("ソ\"表 -t x"));
+    EXPECT_EQ(ToolStarts()[1].size(), 9u);
     EXPECT_EQ(command_lines_[1],
               "build-prc \"story.prc\" \"ソ\\\"表\\ -t x\" \"ABCD\" \"y1.grc\" \"y2.grc\" "
               "\"Tbmp0001.bin\" \"tSTR03e8.bin\" ");
@@ -112,7 +122,7 @@ TEST_F(ToolRunTest, ToolThatCannotStartIsNamedAndTheCopiesAreRemoved) {
     EXPECT_EQ(Compile(), CompileOutcome::kBuildFailed);
 
     EXPECT_EQ(ui_.events.back(),
-              std::string("message: ") + kToolStartFailedMessage + "\r\n" + novel_ + "build-prc");
+              std::string("message: ") + kToolStartFailedMessage + "\r\n" + program_ + "build-prc");
     EXPECT_EQ(ToolStarts().size(), 1u);
     auto after = FolderContents(novel_);
     after.erase("story.txt.krv");
@@ -120,11 +130,11 @@ TEST_F(ToolRunTest, ToolThatCannotStartIsNamedAndTheCopiesAreRemoved) {
     EXPECT_FALSE(state_.Settings.IsBusy);
 }
 
-TEST_F(ToolRunTest, OutputThatCannotBeDeletedIsNamedAndNoToolRuns) {
+TEST_F(ToolRunTest, OutputThatCannotBeReplacedIsNamedAndStaysAsItWas) {
     WriteFile(novel_ + "story.prc", "earlier build");
     ui_.answers = {true};
-    // Between the question and the deletion the output becomes a folder
-    // with something in it, which no deletion of a file removes.
+    // Between the question and the final move the output becomes a folder
+    // with something in it, which no file replaces.
     ui_.on_answer = [&](const std::string&, bool) {
         std::filesystem::remove(novel_ + "story.prc");
         std::filesystem::create_directories(novel_ + "story.prc/inside");
@@ -132,10 +142,16 @@ TEST_F(ToolRunTest, OutputThatCannotBeDeletedIsNamedAndNoToolRuns) {
 
     EXPECT_EQ(Compile(), CompileOutcome::kBuildFailed);
 
-    EXPECT_EQ(ui_.events.back(), std::string("message: ") + kOutputDeleteFailedMessage + "\r\n" +
+    EXPECT_EQ(ui_.events.back(), std::string("message: ") + kOutputReplaceFailedMessage + "\r\n" +
                                      novel_ + "story.prc");
-    EXPECT_TRUE(ToolStarts().empty());
-    EXPECT_FALSE(std::filesystem::exists(novel_ + "pilrc"));
+    EXPECT_EQ(ToolStarts().size(), 2u);
+    EXPECT_TRUE(std::filesystem::exists(novel_ + "story.prc/inside"));
+    auto after = FolderContents(novel_);
+    after.erase("story.txt.krv");
+    after.erase("story.prc");
+    after.erase("story.prc/inside");
+    for (const auto& [name, bytes] : after) EXPECT_EQ(name.find("story.prc"), std::string::npos);
+    EXPECT_TRUE(WorkFoldersLeft().empty());
     EXPECT_FALSE(state_.Settings.IsBusy);
 }
 
@@ -154,6 +170,101 @@ TEST_F(ToolRunTest, StopDuringAToolEndsItCleansUpAndReportsNothing) {
     EXPECT_EQ(after, before);
     EXPECT_EQ(ui_.events.back(), "translation window hidden");
     EXPECT_FALSE(state_.Settings.IsBusy);
+    EXPECT_TRUE(WorkFoldersLeft().empty());
+}
+
+TEST_F(ToolRunTest, CompileOfAFolderAnotherCompileHoldsIsRefusedAndTouchesNothing) {
+    FileLock other;
+    ASSERT_TRUE(other.TryLock(FolderLockPath(WorkArea(), novel_)));
+    ASSERT_TRUE(other.Held());
+    auto before = FolderContents(novel_);
+
+    EXPECT_EQ(Compile(), CompileOutcome::kFolderInUse);
+
+    EXPECT_THAT(ui_.events, ElementsAre("beep", std::string("message: ") + kFolderInUseMessage +
+                                                    "\r\n" + novel_));
+    EXPECT_EQ(FolderContents(novel_), before);
+    EXPECT_TRUE(ToolStarts().empty());
+    EXPECT_FALSE(state_.Settings.IsBusy);
+
+    // The same folder however it is spelled.
+    fields_.SetText(TextField::SourceFile, novel_ + "../novel/story.txt");
+    EXPECT_EQ(Compile(), CompileOutcome::kFolderInUse);
+
+    other.Release();
+    EXPECT_EQ(Compile(), CompileOutcome::kBuilt);
+}
+
+TEST_F(ToolRunTest, WorkFolderLeftByACompileThatDidNotEndIsRemovedByTheNext) {
+    const std::string area = WorkArea();
+    std::filesystem::create_directories(area + "kora-compile-0123456789ab");
+    WriteFile(area + "kora-compile-0123456789ab/Tbmp0001.bin", "left by a killed run");
+    WriteFile(area + "kora-compile-0123456789ab.lock", "");
+    // One whose compile still runs stays.
+    std::filesystem::create_directories(area + "kora-compile-running0000");
+    FileLock running;
+    ASSERT_TRUE(running.TryLock(area + "kora-compile-running0000.lock"));
+
+    ASSERT_EQ(Compile(), CompileOutcome::kBuilt);
+
+    EXPECT_THAT(WorkFoldersLeft(),
+                ::testing::UnorderedElementsAre("kora-compile-running0000",
+                                                "kora-compile-running0000.lock"));
+    EXPECT_EQ(ToolStarts()[1].back(), "tSTR03e8.bin");
+}
+
+TEST_F(ToolRunTest, OutputNameIsCheckedBeforeAnythingHappens) {
+    WriteFile(novel_ + "story.prc", "earlier build");
+    struct Case {
+        const char* output;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"story.txt", kOutputNotPrcMessage},
+        {"story.txt.krv", kOutputNotPrcMessage},
+        {"icon.bmp", kOutputNotPrcMessage},
+        {"out.prc.bak", kOutputNotPrcMessage},
+    };
+    const auto before = FolderContents(novel_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        ui_.events.clear();
+        fields_.SetText(TextField::OutputFile, c.output);
+
+        EXPECT_EQ(Compile(), CompileOutcome::kCheckFailed);
+
+        EXPECT_THAT(ui_.events, ElementsAre(std::string("message: ") + c.message));
+        EXPECT_EQ(FolderContents(novel_), before);
+    }
+    // A source whose own name ends in .prc cannot be its own output.
+    std::filesystem::rename(novel_ + "story.txt", novel_ + "story.prc");
+    fields_.SetText(TextField::SourceFile, novel_ + "story.prc");
+    fields_.SetText(TextField::OutputFile, "./story.prc");
+    ui_.events.clear();
+    EXPECT_EQ(Compile(), CompileOutcome::kCheckFailed);
+    EXPECT_THAT(ui_.events, ElementsAre(std::string("message: ") + kOutputIsInputMessage));
+    EXPECT_TRUE(ToolStarts().empty());
+}
+
+TEST_F(ToolRunTest, OutputNamesThatLookLikeOptionsOrLieElsewhereAreBuiltWhereTheyPoint) {
+    const std::string elsewhere = root_.Path("elsewhere/");
+    std::filesystem::create_directories(elsewhere);
+    WriteFile(elsewhere + "story.PRC", "earlier build");
+    for (const std::string& output :
+         {std::string("--help.prc"), std::string("-t.prc"), elsewhere + "story.PRC"}) {
+        SCOPED_TRACE(output);
+        fields_.SetText(TextField::OutputFile, output);
+        ui_.events.clear();
+        ui_.answers = {true};
+
+        EXPECT_EQ(Compile(), CompileOutcome::kBuilt);
+
+        const std::string path = output[0] == '/' ? output : novel_ + output;
+        EXPECT_EQ(ReadFile(path), "PRC y1.grc y2.grc Tbmp0001.bin tSTR03e8.bin");
+    }
+    // The existing file in the other folder was asked about, by its own path.
+    EXPECT_EQ(ui_.events[2], std::string("question: ") + kOverwriteQuestion);
+    EXPECT_FALSE(std::filesystem::exists(novel_ + "story.PRC"));
 }
 
 }  // namespace

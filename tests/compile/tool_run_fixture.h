@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "compile.h"
 #include "project.h"
 #include "shift_jis.h"
+#include "work_area.h"
 
 namespace kora::testing {
 
@@ -37,6 +39,10 @@ class ToolRunTest : public ::testing::Test {
         WriteScenario(novel_);
         setenv("KORA_FAKE_TOOL_LOG", log_.c_str(), 1);
         unsetenv("KORA_FAKE_TOOL_MODE");
+        // The work area of these compiles lies in the test's own folder.
+        fs::create_directories(temporary_);
+        if (const char* tmpdir = std::getenv("TMPDIR")) saved_tmpdir_ = tmpdir;
+        setenv("TMPDIR", temporary_.c_str(), 1);
 
         fields_.SetText(TextField::SourceFile, novel_ + "story.txt");
         fields_.SetText(TextField::OutputFile, "story.prc");
@@ -54,6 +60,28 @@ class ToolRunTest : public ::testing::Test {
     void TearDown() override {
         unsetenv("KORA_FAKE_TOOL_LOG");
         unsetenv("KORA_FAKE_TOOL_MODE");
+        if (saved_tmpdir_) {
+            setenv("TMPDIR", saved_tmpdir_->c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+    }
+
+    // The private work area of the compiles, as they make it.
+    std::string WorkArea() const {
+        std::string area;
+        EXPECT_TRUE(PrivateWorkArea(area));
+        return area;
+    }
+
+    // What is left in the work area besides the source folders' lock files.
+    std::vector<std::string> WorkFoldersLeft() const {
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(WorkArea())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("folder-", 0) != 0) left.push_back(name);
+        }
+        return left;
     }
 
     static void WriteScenario(const std::string& folder) {
@@ -69,6 +97,7 @@ class ToolRunTest : public ::testing::Test {
 
     CompileOutcome Compile() {
         Compiler compiler(state_, fields_, project_, ui_, ProgramFolder());
+        if (files_ != nullptr) compiler.SetFileSystem(*files_);
         compiler.SetShellOpener([this](const std::string& path) {
             opened_.push_back(path);
             return shell_accepts_;
@@ -105,6 +134,9 @@ class ToolRunTest : public ::testing::Test {
     const std::string program_ = root_.Path("program/");
     const std::string novel_ = root_.Path("novel/");
     const std::string log_ = root_.Path("tools.log");
+    const std::string temporary_ = root_.Path("tmp");
+    std::optional<std::string> saved_tmpdir_;
+    FileSystem* files_ = nullptr;
     ProgramState state_;
     InMemoryProjectFields fields_;
     InMemorySettingsStore store_;

@@ -18,8 +18,9 @@ TEST_F(ToolRunTest, StandaloneBuildRunsBothToolsWithTheirArgumentVectors) {
     EXPECT_EQ(Compile(), CompileOutcome::kBuilt);
 
     EXPECT_THAT(ToolStarts(),
-                ElementsAre(ToolStart{"pilrc", "-L", "JAPAN", "-Fj", "story.txt.RCP"},
-                            ToolStart{"build-prc", "story.prc", *Utf8ToShiftJis("丘の上の家"),
+                ElementsAre(ToolStart{"pilrc", "-L", "JAPAN", "-Fj", "-I",
+                                      novel_.substr(0, novel_.size() - 1), "./story.txt.RCP"},
+                            ToolStart{"build-prc", "--", "story.prc", *Utf8ToShiftJis("丘の上の家"),
                                       "ABCD", "y1.grc", "y2.grc", "Tbmp0001.bin", "tSTR03e8.bin"}));
     EXPECT_THAT(command_lines_,
                 ElementsAre("pilrc -L JAPAN -Fj \"story.txt.RCP\"",
@@ -30,6 +31,7 @@ TEST_F(ToolRunTest, StandaloneBuildRunsBothToolsWithTheirArgumentVectors) {
     EXPECT_TRUE(opened_.empty());
     EXPECT_FALSE(state_.Settings.IsBusy);
     EXPECT_EQ(std::filesystem::current_path().string() + "/", novel_);
+    EXPECT_TRUE(WorkFoldersLeft().empty());
 }
 
 TEST_F(ToolRunTest, DataBuildPassesTheDataTypeAndTheFixedCreator) {
@@ -40,9 +42,9 @@ TEST_F(ToolRunTest, DataBuildPassesTheDataTypeAndTheFixedCreator) {
 
     EXPECT_EQ(fields_.Text(TextField::CreatorId), "krTm");
     ASSERT_EQ(ToolStarts().size(), 2u);
-    EXPECT_EQ(ToolStarts()[1],
-              (ToolStart{"build-prc", "-t", "krLt", "story.prc", *Utf8ToShiftJis("丘の上の家"),
-                         "krTm", "t1.grc", "Tbmp0001.bin", "tSTR03e8.bin"}));
+    EXPECT_EQ(ToolStarts()[1], (ToolStart{"build-prc", "-t", "krLt", "--", "story.prc",
+                                          *Utf8ToShiftJis("丘の上の家"), "krTm", "t1.grc",
+                                          "Tbmp0001.bin", "tSTR03e8.bin"}));
     EXPECT_EQ(command_lines_[1],
               "build-prc -t krLt \"story.prc\" \"丘の上の家\" \"krTm\" \"t1.grc\" "
               "\"Tbmp0001.bin\" \"tSTR03e8.bin\" ");
@@ -111,16 +113,25 @@ TEST_F(ToolRunTest, DeclinedOverwriteRunsNoToolAndRemovesTheCopies) {
     EXPECT_FALSE(state_.Settings.IsBusy);
 }
 
-TEST_F(ToolRunTest, AcceptedOverwriteDeletesTheOldOutputBeforeTheTools) {
+TEST_F(ToolRunTest, AcceptedOverwriteReplacesTheOldOutputOnlyWhenTheNewOneIsBuilt) {
     WriteFile(novel_ + "story.prc", "earlier build");
     ui_.answers = {true};
-    setenv("KORA_FAKE_TOOL_MODE", "build-prc-writes-nothing", 1);
+    for (const char* modes : {"build-prc-writes-nothing", "pilrc-fails"}) {
+        SCOPED_TRACE(modes);
+        setenv("KORA_FAKE_TOOL_MODE", modes, 1);
+        ui_.answers = {true};
 
-    EXPECT_EQ(Compile(), CompileOutcome::kBuildFailed);
+        EXPECT_EQ(Compile(), CompileOutcome::kBuildFailed);
 
-    EXPECT_FALSE(std::filesystem::exists(novel_ + "story.prc"));
-    EXPECT_EQ(ui_.events.back(), std::string("message: ") + kBuildFailedMessage);
-    EXPECT_EQ(ToolStarts().size(), 2u);
+        EXPECT_EQ(ReadFile(novel_ + "story.prc"), "earlier build");
+        EXPECT_EQ(ui_.events.back(), std::string("message: ") + kBuildFailedMessage);
+    }
+    unsetenv("KORA_FAKE_TOOL_MODE");
+    ui_.answers = {true};
+
+    EXPECT_EQ(Compile(), CompileOutcome::kBuilt);
+
+    EXPECT_EQ(ReadFile(novel_ + "story.prc"), "PRC y1.grc y2.grc Tbmp0001.bin tSTR03e8.bin");
 }
 
 TEST_F(ToolRunTest, FailedPilrcIsABuildFailureAndBuildPrcDoesNotRun) {
@@ -186,7 +197,7 @@ TEST_F(ToolRunTest, TranslationErrorRunsNoToolAndKeepsTheUsersFiles) {
     EXPECT_FALSE(state_.Settings.IsBusy);
 }
 
-TEST_F(ToolRunTest, SourceInTheProgramFolderCopiesNothingAndDeletesNothingOfIt) {
+TEST_F(ToolRunTest, SourceInTheProgramFolderIsBuiltLikeAnyOther) {
     WriteScenario(program_);
     WriteFile(program_ + "own.grc", "program folder set");
     fields_.SetText(TextField::SourceFile, program_ + "story.txt");
@@ -195,11 +206,11 @@ TEST_F(ToolRunTest, SourceInTheProgramFolderCopiesNothingAndDeletesNothingOfIt) 
     EXPECT_EQ(Compile(), CompileOutcome::kBuilt);
 
     ASSERT_EQ(ToolStarts().size(), 2u);
-    EXPECT_EQ(ToolStarts()[1], (ToolStart{"build-prc", "story.prc", *Utf8ToShiftJis("丘の上の家"),
-                                          "ABCD", "own.grc", "Tbmp0001.bin", "tSTR03e8.bin"}));
+    EXPECT_EQ(ToolStarts()[1],
+              (ToolStart{"build-prc", "--", "story.prc", *Utf8ToShiftJis("丘の上の家"), "ABCD",
+                         "own.grc", "y1.grc", "y2.grc", "Tbmp0001.bin", "tSTR03e8.bin"}));
     auto after = FolderContents(program_);
-    // pilrc's resources stay in the program folder.
-    for (const char* made : {"story.prc", "story.txt.krv", "Tbmp0001.bin", "tSTR03e8.bin"}) {
+    for (const char* made : {"story.prc", "story.txt.krv"}) {
         EXPECT_EQ(after.erase(made), 1u) << made;
     }
     EXPECT_EQ(after, before);

@@ -107,11 +107,15 @@ TEST(Files, ExistsOnlyForFiles) {
     EXPECT_FALSE(FileExists(""));
 }
 
-TEST(Files, WriteTestLeavesNothingBehind) {
+TEST(Files, WriteTestTouchesNoFileOfTheFolderAndLeavesNothingBehind) {
     TempFolder folder;
-    EXPECT_TRUE(CanWriteFile(folder.Path("x.tempkrvx")));
-    EXPECT_FALSE(CanWriteFile(folder.Path("missing/x.tempkrvx")));
-    EXPECT_TRUE(FolderContents(folder.Path()).empty());
+    // The old probe's name, and a name as long as a file name can be.
+    WriteFile(folder.Path("story.txt.tempkrvx"), "the user's own");
+    WriteFile(folder.Path(std::string(250, 'x')), "long");
+    const auto before = FolderContents(folder.Path());
+    EXPECT_TRUE(CanCreateFileIn(folder.Path()));
+    EXPECT_FALSE(CanCreateFileIn(folder.Path("missing/")));
+    EXPECT_EQ(FolderContents(folder.Path()), before);
 }
 
 TEST(Files, SameFolderByIdentity) {
@@ -185,7 +189,7 @@ TEST(Files, ReplacingWriteThatFailsHalfWayKeepsTheOldFile) {
 TEST(Processes, ProgramThatCannotStartIsAnError) {
     TempFolder folder;
     const RunStatus status =
-        RunAndWait(folder.Path("missing-tool"), {"missing-tool"}, [] { return true; });
+        RunAndWait(folder.Path("missing-tool"), {"missing-tool"}, "", [] { return true; });
     EXPECT_EQ(status.result, RunResult::kCouldNotStart);
     EXPECT_EQ(status.reason, "No such file or directory");
 }
@@ -195,7 +199,7 @@ TEST(Processes, ArgumentsArriveAsGivenWithoutAShell) {
     const RunStatus status = RunAndWait(
         "/bin/sh",
         {"sh", "-c", "printf '%s|' \"$@\" > \"$0\"", folder.Path("out"), "a b", "\"", "$HOME;x"},
-        [] { return true; });
+        "", [] { return true; });
     EXPECT_EQ(status.result, RunResult::kFinished);
     EXPECT_EQ(ReadFile(folder.Path("out")), "a b|\"|$HOME;x|");
 }
@@ -234,7 +238,8 @@ TEST(Processes, BothOutputStreamsAreCollectedWhateverTheirSizeAndNoFileIsLeft) {
     for (const Case& c : cases) {
         TempFolder temporary;
         TemporaryFolderGuard guard(temporary.Path());
-        const RunStatus status = RunAndWait("/bin/sh", {"sh", "-c", c.script}, [] { return true; });
+        const RunStatus status =
+            RunAndWait("/bin/sh", {"sh", "-c", c.script}, "", [] { return true; });
         EXPECT_EQ(status.result, RunResult::kFinished) << c.script;
         EXPECT_EQ(status.exit_code, c.exit_code) << c.script;
         EXPECT_TRUE(status.output == c.output) << c.script << ": " << status.output.size();
@@ -245,18 +250,37 @@ TEST(Processes, BothOutputStreamsAreCollectedWhateverTheirSizeAndNoFileIsLeft) {
 TEST(Processes, WithoutATemporaryFolderTheProgramStillRuns) {
     TempFolder folder;
     TemporaryFolderGuard guard(folder.Path("missing"));
-    const RunStatus status = RunAndWait("/bin/sh", {"sh", "-c", "exit 3"}, [] { return true; });
+    const RunStatus status = RunAndWait("/bin/sh", {"sh", "-c", "exit 3"}, "", [] { return true; });
     EXPECT_EQ(status.result, RunResult::kFinished);
     EXPECT_EQ(status.exit_code, 3);
     EXPECT_EQ(status.output, "");
 }
 
-TEST(Processes, StopEndsTheProgram) {
+TEST(Processes, StopAsksTheProgramToEndAndEndsOneThatDoesNot) {
+    TempFolder folder;
+    // One program removes its file when asked to end; the other ignores the
+    // request and is ended after the grace period.
+    WriteFile(folder.Path("staged"), "");
+    const char* tidy = "trap 'rm staged; exit 143' TERM; while :; do sleep 0.01; done";
     int polls = 0;
-    const RunStatus status =
-        RunAndWait("/bin/sleep", {"sleep", "1000"}, [&] { return ++polls < 3; });
+    RunStatus status =
+        RunAndWait("/bin/sh", {"sh", "-c", tidy}, folder.Path(), [&] { return ++polls < 20; });
     EXPECT_EQ(status.result, RunResult::kStopped);
-    EXPECT_EQ(polls, 3);
+    EXPECT_EQ(status.exit_code, 143);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("staged")));
+
+    polls = 0;
+    status = RunAndWait("/bin/sh", {"sh", "-c", "trap '' TERM; while :; do sleep 0.01; done"}, "",
+                        [&] { return ++polls < 20; });
+    EXPECT_EQ(status.result, RunResult::kStopped);
+    EXPECT_EQ(status.exit_code, 128 + SIGKILL);
+}
+
+TEST(Processes, ProgramRunsInTheFolderItIsGiven) {
+    TempFolder folder;
+    const RunStatus status =
+        RunAndWait("/bin/sh", {"sh", "-c", "pwd -P"}, folder.Path(), [] { return true; });
+    EXPECT_EQ(status.output, std::filesystem::canonical(folder.Path()).string() + "\n");
 }
 
 }  // namespace

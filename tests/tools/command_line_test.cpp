@@ -99,7 +99,7 @@ TEST_F(ToolsCommandLine, PilrcRefusesAMissingScriptOrFolder) {
     EXPECT_EQ(run.errors, "pilrc: error: output folder missing does not exist\n");
     EXPECT_EQ(Pilrc("-X story.rcp").errors,
               "pilrc: error: unknown option -X\n"
-              "usage: pilrc [-q] [-L LANG]... [-Fj] [-I DIR]... [-o DIR] FILE.rcp [DIR]\n");
+              "usage: pilrc [-q] [-L LANG]... [-Fj] [-I DIR]... [-o DIR] [--] FILE.rcp [DIR]\n");
 }
 
 TEST_F(ToolsCommandLine, BuildPrcIsReproducibleWithSourceDateEpoch) {

@@ -15,6 +15,12 @@ Result<std::string> ReadWholeFile(const std::filesystem::path& path);
 // leaves whatever was there before untouched.
 Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+// Makes SIGTERM, SIGINT and SIGHUP remove every staged file not yet
+// committed before the tool ends by the signal, so that a stopped tool
+// leaves nothing behind. Does nothing on Windows, where a tool is ended
+// without notice.
+void RemoveStagedFilesOnStopSignals();
+
 // A temporary file in the folder of its final name. Writing happens under a
 // name no other run uses; Commit renames it to the final name, and a file that
 // was never committed is removed when the object goes away.

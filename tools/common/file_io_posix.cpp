@@ -1,7 +1,9 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -16,7 +18,57 @@ std::string Describe(const std::filesystem::path& path, int error_number) {
     return path.string() + ": " + std::strerror(error_number);
 }
 
+// The staged files not yet committed. The stop signals are blocked while
+// the list changes, so the handler always sees it whole; the handler only
+// reads it.
+std::vector<std::string>& StagedPaths() {
+    static std::vector<std::string> paths;
+    return paths;
+}
+
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+class StopSignalsBlocked {
+  public:
+    StopSignalsBlocked() {
+        sigset_t stop;
+        sigemptyset(&stop);
+        for (int signal_number : kStopSignals) sigaddset(&stop, signal_number);
+        sigprocmask(SIG_BLOCK, &stop, &previous_);
+    }
+    ~StopSignalsBlocked() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+  private:
+    sigset_t previous_;
+};
+
+void Untrack(const std::string& path) {
+    StopSignalsBlocked blocked;
+    std::vector<std::string>& paths = StagedPaths();
+    auto found = std::find(paths.rbegin(), paths.rend(), path);
+    if (found != paths.rend()) paths.erase(std::next(found).base());
+}
+
+void RemoveStagedAndEnd(int signal_number) {
+    for (const std::string& path : StagedPaths()) ::unlink(path.c_str());
+    ::signal(signal_number, SIG_DFL);
+    ::raise(signal_number);
+}
+
 }  // namespace
+
+void RemoveStagedFilesOnStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = RemoveStagedAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (int signal_number : kStopSignals) sigaddset(&action.sa_mask, signal_number);
+    for (int signal_number : kStopSignals) {
+        // A signal ignored when we started (nohup) stays ignored.
+        struct sigaction previous {};
+        sigaction(signal_number, nullptr, &previous);
+        if (previous.sa_handler != SIG_IGN) sigaction(signal_number, &action, nullptr);
+    }
+}
 
 Result<std::string> ReadWholeFile(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -55,7 +107,13 @@ Result<StagedFile> StagedFile::Create(const std::filesystem::path& final_path) {
     std::string pattern = (folder / staged_name).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
+    int fd = -1;
+    {
+        // Made and listed at once, so that a stop never misses it.
+        StopSignalsBlocked blocked;
+        fd = ::mkstemp(name.data());
+        if (fd >= 0) StagedPaths().push_back(name.data());
+    }
     if (fd < 0) return Error{"cannot write " + Describe(final_path, errno)};
     // mkstemp creates the file for the owner only; give it the permissions an
     // ordinary new file gets.
@@ -68,7 +126,10 @@ Result<StagedFile> StagedFile::Create(const std::filesystem::path& final_path) {
 void StagedFile::Discard() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (!temp_path_.empty()) ::unlink(temp_path_.c_str());
+    if (!temp_path_.empty()) {
+        ::unlink(temp_path_.c_str());
+        Untrack(temp_path_.string());
+    }
     temp_path_.clear();
 }
 
@@ -99,6 +160,7 @@ Status StagedFile::Commit() {
     if (::rename(temp_path_.c_str(), final_path_.c_str()) != 0) {
         return Error{"cannot write " + Describe(final_path_, errno)};
     }
+    Untrack(temp_path_.string());
     temp_path_.clear();
     return Status::Ok();
 }

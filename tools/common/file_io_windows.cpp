@@ -20,6 +20,8 @@ std::string Describe(const std::filesystem::path& path, int error_number) {
 
 }  // namespace
 
+void RemoveStagedFilesOnStopSignals() {}
+
 Result<std::string> ReadWholeFile(const std::filesystem::path& path) {
     const int fd = ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
     if (fd < 0) return Error{"cannot open " + Describe(path, errno)};

@@ -5,8 +5,13 @@ namespace kora::pilrc {
 tools::Result<PilrcCommand> ParsePilrcArguments(const std::vector<std::string>& arguments) {
     PilrcCommand command;
     std::vector<std::string> positional;
+    bool options_ended = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
+        if (options_ended) {
+            positional.push_back(argument);
+            continue;
+        }
         auto value = [&](std::string& into) -> tools::Status {
             if (i + 1 >= arguments.size())
                 return tools::Error{"option " + argument + " needs a value"};
@@ -14,7 +19,9 @@ tools::Result<PilrcCommand> ParsePilrcArguments(const std::vector<std::string>& 
             return tools::Status::Ok();
         };
         tools::Status status;
-        if (argument == "-q") {
+        if (argument == "--") {
+            options_ended = true;
+        } else if (argument == "-q") {
             command.quiet = true;
         } else if (argument == "-Fj") {
             command.script.japanese = true;

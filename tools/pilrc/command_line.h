@@ -19,10 +19,11 @@ struct PilrcCommand {
     std::string output_folder;
 };
 
-// pilrc [-q] [-L LANG]... [-Fj] [-I DIR]... [-o DIR] FILE.rcp [DIR]
+// pilrc [-q] [-L LANG]... [-Fj] [-I DIR]... [-o DIR] [--] FILE.rcp [DIR];
+// everything after "--" is a file or folder, even when it begins with "-".
 tools::Result<PilrcCommand> ParsePilrcArguments(const std::vector<std::string>& arguments);
 
 inline constexpr const char* kPilrcUsage =
-    "usage: pilrc [-q] [-L LANG]... [-Fj] [-I DIR]... [-o DIR] FILE.rcp [DIR]";
+    "usage: pilrc [-q] [-L LANG]... [-Fj] [-I DIR]... [-o DIR] [--] FILE.rcp [DIR]";
 
 }  // namespace kora::pilrc

@@ -19,6 +19,7 @@ int Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     using namespace kora;
+    tools::RemoveStagedFilesOnStopSignals();
     const std::vector<std::string> arguments = ProgramArguments(argc, argv);
     auto command = pilrc::ParsePilrcArguments(arguments);
     if (!command.IsOk()) {

@@ -1,0 +1,45 @@
+#include "file_system.h"
+
+namespace kora {
+namespace {
+
+class RealFiles : public FileSystem {
+  public:
+    bool Exists(const std::string& path) override { return FileExists(path); }
+    std::vector<std::string> List(const std::string& pattern) override {
+        return ListMatchingFiles(pattern);
+    }
+    FileStatus Copy(const std::string& from, const std::string& to) override {
+        return CopyOneFile(from, to);
+    }
+    FileStatus Install(const std::string& from, const std::string& to) override {
+        std::string bytes;
+        if (FileStatus read = ReadWholeFile(from, bytes); !read) return read;
+        return WriteFileReplacing(to, bytes);
+    }
+    FileStatus SetCurrentFolder(const std::string& folder) override {
+        return kora::SetCurrentFolder(folder);
+    }
+    FileStatus WorkArea(std::string& area) override {
+        FileStatus made = PrivateWorkArea(area);
+        if (made) SweepAbandonedWorkFolders(area);
+        return made;
+    }
+    FileStatus LockFolder(const std::string& area, const std::string& folder,
+                          FileLock& lock) override {
+        return lock.TryLock(FolderLockPath(area, folder));
+    }
+    FileStatus MakeWorkFolder(const std::string& area, WorkFolder& folder) override {
+        return folder.Make(area);
+    }
+    void RemoveWorkFolder(WorkFolder& folder) override { folder.Remove(); }
+};
+
+}  // namespace
+
+FileSystem& RealFileSystem() {
+    static RealFiles files;
+    return files;
+}
+
+}  // namespace kora

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "file_helpers.h"
+#include "work_area.h"
+
+namespace kora {
+
+// The file operations of a compile, reached through one object so that a
+// test can make any of them fail on a chosen path. The real one calls the
+// file helpers and the work area; every failure carries the path and the
+// system's reason.
+class FileSystem {
+  public:
+    virtual ~FileSystem() = default;
+
+    virtual bool Exists(const std::string& path) = 0;
+    virtual std::vector<std::string> List(const std::string& pattern) = 0;
+    virtual FileStatus Copy(const std::string& from, const std::string& to) = 0;
+    // Puts a copy of from in place of to: written under a temporary name in
+    // to's folder and renamed over it, so that to is either the old file or
+    // the whole new one, never neither and never half.
+    virtual FileStatus Install(const std::string& from, const std::string& to) = 0;
+    virtual FileStatus SetCurrentFolder(const std::string& folder) = 0;
+    virtual FileStatus WorkArea(std::string& area) = 0;
+    virtual FileStatus LockFolder(const std::string& area, const std::string& folder,
+                                  FileLock& lock) = 0;
+    virtual FileStatus MakeWorkFolder(const std::string& area, WorkFolder& folder) = 0;
+    virtual void RemoveWorkFolder(WorkFolder& folder) = 0;
+};
+
+// The file system itself.
+FileSystem& RealFileSystem();
+
+}  // namespace kora

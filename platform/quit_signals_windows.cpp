@@ -1,0 +1,11 @@
+#include "quit_signals.h"
+
+namespace kora {
+
+void CatchQuitSignals() {}
+
+int QuitSignalCaught() {
+    return 0;
+}
+
+}  // namespace kora
