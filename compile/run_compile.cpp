@@ -81,7 +81,7 @@ Compiler::ToolStage Compiler::RunTools(const std::string& source, const std::str
         const std::string folder = DirectoryPart(pattern);
         for (const std::string& name : files_->List(pattern)) {
             if (FileStatus copied = files_->Copy(folder + name, work_folder + name); !copied) {
-                ShowFileFailure(kCopyFailedMessage, copied.failure.path);
+                ShowFileFailure(kCopyFailedMessage, folder + name);
                 return ToolStage::kFailed;
             }
             YieldToWindows();

@@ -1,0 +1,62 @@
+#include "../support/failing_file_system.h"
+#include "compile_messages.h"
+#include "tool_run_fixture.h"
+
+namespace kora::testing {
+namespace {
+
+using Operation = FailingFileSystem::Operation;
+
+// Each file operation of the compile failing in turn: its message names the
+// file, the work folder still goes, IsBusy ends cleared, and nothing in the
+// source folder changes (the old PRC included), except the project file the
+// compile saves before it touches anything else.
+TEST_F(ToolRunTest, EachFileFailureIsNamedCleanedUpAndTouchesNoUserFile) {
+    WriteFile(novel_ + "story.prc", "earlier build");
+    WriteFile(novel_ + "MINE.GRC", "my own resource");
+    const std::string area = WorkArea();
+    struct Case {
+        Operation operation;
+        std::string path_part;
+        std::string message;
+        std::string path;
+        size_t tool_starts;
+    };
+    const Case cases[] = {
+        {Operation::kWorkArea, "kora-work", kWorkFolderFailedMessage, area, 0},
+        {Operation::kLockFolder, "novel", kWorkFolderFailedMessage, novel_, 0},
+        {Operation::kSetCurrentFolder, "novel", kFolderChangeFailedMessage, novel_, 0},
+        {Operation::kMakeWorkFolder, "kora-work", kWorkFolderFailedMessage, area, 0},
+        {Operation::kCopy, "MINE.GRC", kCopyFailedMessage, novel_ + "MINE.GRC", 0},
+        {Operation::kCopy, "y2.grc", kCopyFailedMessage, program_ + "yokogaki/y2.grc", 0},
+        {Operation::kInstall, "story.prc", kOutputReplaceFailedMessage, novel_ + "story.prc", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message + " " + c.path_part);
+        FailingFileSystem files;
+        files.FailOn(c.operation, c.path_part);
+        files_ = &files;
+        std::filesystem::remove(log_);
+        std::filesystem::remove(novel_ + "story.txt.krv");
+        ui_.events.clear();
+        ui_.answers = {true};
+        const auto before = FolderContents(novel_);
+
+        EXPECT_EQ(Compile(), CompileOutcome::kBuildFailed);
+
+        EXPECT_EQ(ui_.events.back(), "message: " + c.message + "\r\n" + c.path);
+        EXPECT_EQ(ToolStarts().size(), c.tool_starts);
+        auto after = FolderContents(novel_);
+        after.erase("story.txt.krv");
+        EXPECT_EQ(after, before);
+        EXPECT_FALSE(state_.Settings.IsBusy);
+        EXPECT_TRUE(WorkFoldersLeft().empty());
+        // A compile that made its work folder removed it.
+        const bool made = c.operation == Operation::kCopy || c.operation == Operation::kInstall;
+        EXPECT_EQ(files.removed_work_folders.size(), made ? 1u : 0u);
+    }
+    files_ = nullptr;
+}
+
+}  // namespace
+}  // namespace kora::testing

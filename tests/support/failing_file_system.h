@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "file_system.h"
+
+namespace kora::testing {
+
+// The real file system, except that one chosen operation fails on every path
+// that contains a chosen text, with the reason "injected failure". Every
+// call is recorded, so a test can tell which files were touched.
+class FailingFileSystem : public FileSystem {
+  public:
+    enum class Operation {
+        kNone,
+        kCopy,
+        kInstall,
+        kSetCurrentFolder,
+        kWorkArea,
+        kLockFolder,
+        kMakeWorkFolder
+    };
+
+    void FailOn(Operation operation, std::string path_part) {
+        failing_ = operation;
+        path_part_ = std::move(path_part);
+    }
+
+    bool Exists(const std::string& path) override { return RealFileSystem().Exists(path); }
+    std::vector<std::string> List(const std::string& pattern) override {
+        return RealFileSystem().List(pattern);
+    }
+    FileStatus Copy(const std::string& from, const std::string& to) override {
+        if (Fails(Operation::kCopy, to)) return Failed(to);
+        return RealFileSystem().Copy(from, to);
+    }
+    FileStatus Install(const std::string& from, const std::string& to) override {
+        if (Fails(Operation::kInstall, to)) return Failed(to);
+        return RealFileSystem().Install(from, to);
+    }
+    FileStatus SetCurrentFolder(const std::string& folder) override {
+        if (Fails(Operation::kSetCurrentFolder, folder)) return Failed(folder);
+        return RealFileSystem().SetCurrentFolder(folder);
+    }
+    FileStatus WorkArea(std::string& area) override {
+        FileStatus made = RealFileSystem().WorkArea(area);
+        if (made && Fails(Operation::kWorkArea, area)) return Failed(area);
+        return made;
+    }
+    FileStatus LockFolder(const std::string& area, const std::string& folder,
+                          FileLock& lock) override {
+        if (Fails(Operation::kLockFolder, folder)) return Failed(folder);
+        return RealFileSystem().LockFolder(area, folder, lock);
+    }
+    FileStatus MakeWorkFolder(const std::string& area, WorkFolder& folder) override {
+        if (Fails(Operation::kMakeWorkFolder, area)) return Failed(area);
+        return RealFileSystem().MakeWorkFolder(area, folder);
+    }
+    void RemoveWorkFolder(WorkFolder& folder) override {
+        removed_work_folders.push_back(folder.Path());
+        RealFileSystem().RemoveWorkFolder(folder);
+    }
+
+    std::vector<std::string> removed_work_folders;
+
+  private:
+    bool Fails(Operation operation, const std::string& path) const {
+        return operation == failing_ && path.find(path_part_) != std::string::npos;
+    }
+    static FileStatus Failed(const std::string& path) {
+        return FileStatus::Failed(path, "injected failure");
+    }
+
+    Operation failing_ = Operation::kNone;
+    std::string path_part_;
+};
+
+}  // namespace kora::testing
