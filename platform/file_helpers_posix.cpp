@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <system_error>
 
 #include "file_helpers.h"
@@ -48,10 +49,25 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
-FileStatus WriteFileReplacing(const std::string& path, const std::string& bytes) {
+FileStatus WriteFileReplacing(const std::string& requested_path, const std::string& bytes) {
+    // A link stays a link: the file it leads to is the one replaced. A file
+    // without any write permission is left as it is, as an editor leaves it.
+    std::string path = requested_path;
+    struct stat link;
+    if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
+        if (error) return FileStatus::Failed(requested_path, error.message());
+        path = target.string();
+    }
+    struct stat existing;
+    if (stat(path.c_str(), &existing) == 0 &&
+        ((existing.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0)) {
+        return FileStatus::Failed(requested_path, std::strerror(EACCES));
+    }
     std::string temporary = DirectoryPart(path) + "." + FileNamePart(path) + ".XXXXXX";
     const int fd = mkstemp(temporary.data());
-    if (fd < 0) return FileStatus::Failed(path, std::strerror(errno));
+    if (fd < 0) return FileStatus::Failed(requested_path, std::strerror(errno));
 
     // The new file gets the permissions of the one it replaces, or those a
     // newly created file would get.
@@ -66,7 +82,7 @@ FileStatus WriteFileReplacing(const std::string& path, const std::string& bytes)
     if (ok && rename(temporary.c_str(), path.c_str()) != 0) ok = false, saved_errno = errno;
     if (!ok) {
         unlink(temporary.c_str());
-        return FileStatus::Failed(path, std::strerror(saved_errno));
+        return FileStatus::Failed(requested_path, std::strerror(saved_errno));
     }
     return {};
 }

@@ -71,7 +71,7 @@ void Translator::TranslateScenario(const std::string& source_path, const std::st
     } busy_clearer{settings};
 
     try {
-        RunTranslation(source_path);
+        RunTranslation(source_path, script_path);
     } catch (const std::bad_alloc&) {
         Model = Scenario{};
         scene_index_.clear();
@@ -80,7 +80,7 @@ void Translator::TranslateScenario(const std::string& source_path, const std::st
     }
 }
 
-void Translator::RunTranslation(const std::string& source_path) {
+void Translator::RunTranslation(const std::string& source_path, const std::string& script_path) {
     if (!CheckSettingsEncodable()) return;
 
     std::string source;

@@ -113,7 +113,7 @@ class Translator {
     void SetImageFolder(const std::filesystem::path& folder) { source_folder_ = folder; }
 
   private:
-    void RunTranslation(const std::string& source_path);
+    void RunTranslation(const std::string& source_path, const std::string& script_path);
     void ReadLines(std::string_view source);
     bool ProcessLine(std::string_view raw_line, int32_t line_number);
     void AddRunToScene(const ItemRun& run, int32_t line_number);

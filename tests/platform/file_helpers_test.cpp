@@ -186,6 +186,25 @@ TEST(Files, ReplacingWriteThatFailsHalfWayKeepsTheOldFile) {
     EXPECT_EQ(ReadFile(folder.Path("p.krv")), "new");
 }
 
+TEST(Files, ReplacingWriteKeepsALinkAndLeavesAWriteProtectedFile) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.Path("projects"));
+    WriteFile(folder.Path("projects/p.krv"), "old content");
+    std::filesystem::create_symlink("projects/p.krv", folder.Path("p.krv"));
+
+    ASSERT_TRUE(WriteFileReplacing(folder.Path("p.krv"), "new"));
+
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("p.krv")));
+    EXPECT_EQ(ReadFile(folder.Path("projects/p.krv")), "new");
+
+    std::filesystem::permissions(folder.Path("projects/p.krv"), std::filesystem::perms::owner_read);
+    const FileStatus refused = WriteFileReplacing(folder.Path("p.krv"), "newer");
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.failure.path, folder.Path("p.krv"));
+    EXPECT_EQ(ReadFile(folder.Path("projects/p.krv")), "new");
+    EXPECT_EQ(FolderContents(folder.Path("projects")).size(), 1u);
+}
+
 TEST(Processes, ProgramThatCannotStartIsAnError) {
     TempFolder folder;
     const RunStatus status =
