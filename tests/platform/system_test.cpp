@@ -38,7 +38,7 @@ TEST(StartedProgram, ArgumentsArriveIntactWithBlanksQuotesAndBackslashes) {
     const std::vector<std::string> rest = {"", "a b", "\\\\server\\share\\", "\"", "x\\\"y"};
     std::vector<std::string> arguments = {"argument_echo", log, ShiftJisToArgument(name)};
     arguments.insert(arguments.end(), rest.begin(), rest.end());
-    const RunStatus status = RunAndWait(KORA_ARGUMENT_ECHO, arguments, [] { return true; });
+    const RunStatus status = RunAndWait(KORA_ARGUMENT_ECHO, arguments, "", [] { return true; });
     ASSERT_EQ(status.result, RunResult::kFinished) << status.reason;
     EXPECT_EQ(status.exit_code, 0) << status.output;
     std::string expected = name + '\0';
