@@ -4,8 +4,8 @@
 #include "event_loop_yield.h"
 #include "program_state.h"
 #include "qt_settings_store.h"
-#include "session.h"
 #include "quit_signals.h"
+#include "session.h"
 #include "translation_window_host.h"
 #include "window_user_interface.h"
 
