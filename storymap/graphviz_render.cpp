@@ -1,0 +1,84 @@
+#include "graphviz_render.h"
+
+#include <graphviz/cgraph.h>
+#include <graphviz/gvc.h>
+
+namespace kora::storymap {
+namespace {
+
+// Graphviz reports through a global function; a render collects what it
+// says instead of letting it reach standard error.
+std::string* collected_messages = nullptr;
+
+int CollectMessage(char* message) {
+    if (collected_messages != nullptr && message != nullptr) *collected_messages += message;
+    return 0;
+}
+
+class MessageCollector {
+  public:
+    explicit MessageCollector(std::string& messages) {
+        collected_messages = &messages;
+        previous_ = agseterrf(CollectMessage);
+        agreseterrors();
+    }
+    ~MessageCollector() {
+        agseterrf(previous_);
+        collected_messages = nullptr;
+    }
+    MessageCollector(const MessageCollector&) = delete;
+    MessageCollector& operator=(const MessageCollector&) = delete;
+
+  private:
+    agusererrf previous_;
+};
+
+RenderedMap Failed(std::string why, const std::string& messages) {
+    RenderedMap map;
+    map.failure = std::move(why);
+    if (!messages.empty()) map.failure += ": " + messages;
+    while (!map.failure.empty() && map.failure.back() == '\n') map.failure.pop_back();
+    return map;
+}
+
+}  // namespace
+
+const char* EngineName(LayoutEngine engine) {
+    return engine == LayoutEngine::kSfdp ? "sfdp" : "dot";
+}
+
+RenderedMap RenderMap(std::string_view dot, LayoutEngine engine, MapFormat format) {
+    std::string messages;
+    MessageCollector collector(messages);
+
+    GVC_t* context = gvContext();
+    if (context == nullptr) return Failed("Graphviz could not start", messages);
+    const std::string text(dot);  // agmemread wants a terminated string
+    Agraph_t* graph = agmemread(text.c_str());
+    if (graph == nullptr) {
+        gvFreeContext(context);
+        return Failed("Graphviz could not read the map", messages);
+    }
+
+    RenderedMap map;
+    if (gvLayout(context, graph, EngineName(engine)) != 0) {
+        map = Failed(std::string("Graphviz layout ") + EngineName(engine) + " failed", messages);
+    } else {
+        char* data = nullptr;
+        unsigned int length = 0;
+        const char* renderer = format == MapFormat::kPng ? "png" : "svg";
+        if (gvRenderData(context, graph, renderer, &data, &length) != 0 || data == nullptr) {
+            map = Failed(std::string("Graphviz could not render ") + renderer, messages);
+        } else {
+            map.ok = true;
+            map.bytes.assign(data, length);
+        }
+        if (data != nullptr) gvFreeRenderData(data);
+        gvFreeLayout(context, graph);
+    }
+    agclose(graph);
+    gvFreeContext(context);
+    return map;
+}
+
+}  // namespace kora::storymap

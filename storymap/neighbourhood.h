@@ -1,0 +1,13 @@
+#pragma once
+
+#include "story_graph.h"
+
+namespace kora::storymap {
+
+// The part of a large story that lies ahead of one scene: the scene, every
+// scene reached from it in at most depth steps along the edges, and the edges
+// among them (and those to missing labels). Scenes with an edge to a scene
+// left out are marked LeadsBeyond. A depth of 0 keeps the scene alone.
+StoryGraph Neighbourhood(const StoryGraph& graph, int scene, int depth);
+
+}  // namespace kora::storymap
