@@ -1,6 +1,7 @@
 #include "dot_writer.h"
 
 #include <map>
+#include <vector>
 
 #include "dot_text.h"
 #include "map_styles.h"
@@ -43,18 +44,26 @@ std::string SceneNode(int index) {
     return "scene" + std::to_string(index);
 }
 
+// The legend stands in a box of its own, in rows: the edge kinds two to a
+// row as short arrows across, then the scene marks three to a row.
 void WriteLegend(std::string& dot) {
     dot += "  subgraph cluster_legend {\n";
     dot += "    label=\"凡例\"; fontsize=10; color=\"#bbbbbb\"; style=rounded;\n";
+    std::vector<std::vector<std::string>> rows;
+    auto place = [&](const std::string& node, size_t per_row, bool new_kind) {
+        if (new_kind || rows.empty() || rows.back().size() >= per_row) rows.emplace_back();
+        rows.back().push_back(node);
+    };
     int number = 0;
     auto edge_sample = [&](const std::string& name, const std::string& style) {
-        const std::string from = "legend_edge" + std::to_string(number);
+        const std::string from = "legend" + std::to_string(number++);
         const std::string to = from + "_to";
-        ++number;
+        place(from, 4, false);
+        rows.back().push_back(to);
         dot += "    " + from + " [id=\"" + from + "\", shape=plaintext, fontsize=9, label=<" +
                HtmlLabelText(name) + ">];\n";
         dot += "    " + to + " [id=\"" + to + "\", shape=point, width=0.06, label=\"\"];\n";
-        dot += "    " + from + " -> " + to + " [" + style + ", fontcolor=\"#333333\"];\n";
+        dot += "    " + from + " -> " + to + " [" + style + ", minlen=2];\n";
     };
     for (EdgeKind kind : {EdgeKind::kJump, EdgeKind::kChoice, EdgeKind::kFlagJump,
                           EdgeKind::kJumpInRect, EdgeKind::kGosub, EdgeKind::kFallThrough}) {
@@ -62,10 +71,13 @@ void WriteLegend(std::string& dot) {
     }
     edge_sample("自動分割でつながる", SplitJoinStyle());
 
-    auto scene_sample = [&](const StoryScene& scene, const std::string& word) {
-        const std::string name = "legend_scene" + std::to_string(number++);
-        dot += "    " + name + " [id=\"" + name + "\", " + SceneStyle(scene) +
-               ", fontsize=9, label=<" + HtmlLabelText(word) + ">];\n";
+    bool first_mark = true;
+    auto mark_sample = [&](const std::string& style, const std::string& word) {
+        const std::string name = "legend" + std::to_string(number++);
+        place(name, 3, first_mark);
+        first_mark = false;
+        dot += "    " + name + " [id=\"" + name + "\", " + style + ", fontsize=9, label=<" +
+               HtmlLabelText(word) + ">];\n";
     };
     StoryScene start, ending, unreachable, twice, split;
     start.Start = true;
@@ -73,14 +85,19 @@ void WriteLegend(std::string& dot) {
     unreachable.Unreachable = true;
     twice.LabelDefinedTwice = true;
     split.Kind = SceneKind::kAutomaticSplit;
-    scene_sample(start, "開始");
-    scene_sample(ending, "終わり (END)");
-    scene_sample(unreachable, "到達不能");
-    scene_sample(twice, "ラベル二重定義");
-    scene_sample(split, "(自動分割)");
-    const std::string missing = "legend_scene" + std::to_string(number++);
-    dot += "    " + missing + " [id=\"" + missing + "\", " + MissingLabelStyle() +
-           ", fontsize=9, label=<見つからないラベル>];\n";
+    mark_sample(SceneStyle(start), "開始");
+    mark_sample(SceneStyle(ending), "終わり (END)");
+    mark_sample(SceneStyle(unreachable), "到達不能");
+    mark_sample(SceneStyle(twice), "ラベル二重定義");
+    mark_sample(SceneStyle(split), "(自動分割)");
+    mark_sample(MissingLabelStyle(), "見つからないラベル");
+
+    for (size_t i = 0; i < rows.size(); ++i) {
+        dot += "    { rank=same;";
+        for (const std::string& node : rows[i]) dot += " " + node + ";";
+        dot += " }\n";
+        if (i > 0) dot += "    " + rows[i - 1][0] + " -> " + rows[i][0] + " [style=invis];\n";
+    }
     dot += "  }\n";
 }
 

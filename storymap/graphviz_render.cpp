@@ -47,6 +47,10 @@ const char* EngineName(LayoutEngine engine) {
     return engine == LayoutEngine::kSfdp ? "sfdp" : "dot";
 }
 
+LayoutEngine EngineForSceneCount(size_t /*scenes*/) {
+    return LayoutEngine::kDot;
+}
+
 RenderedMap RenderMap(std::string_view dot, LayoutEngine engine, MapFormat format) {
     std::string messages;
     MessageCollector collector(messages);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ enum class MapFormat { kSvg, kPng };
 enum class LayoutEngine { kDot, kSfdp };
 
 const char* EngineName(LayoutEngine engine);
+
+// The engine that draws a map of so many scenes in reasonable time.
+LayoutEngine EngineForSceneCount(size_t scenes);
 
 // The picture, or why there is none. Tests as true when there is one.
 struct RenderedMap {

@@ -146,7 +146,10 @@ TEST(StoryMapDot, LegendShowsEveryEdgeKind) {
     std::vector<std::string> names;
     for (Agnode_t* node = agfstnode(graph.get()); node != nullptr;
          node = agnxtnode(graph.get(), node)) {
-        if (agfstout(graph.get(), node) != nullptr) names.push_back(Attribute(node, "label"));
+        for (Agedge_t* edge = agfstout(graph.get(), node); edge != nullptr;
+             edge = agnxtout(graph.get(), edge)) {
+            if (Attribute(edge, "style") != "invis") names.push_back(Attribute(node, "label"));
+        }
     }
     EXPECT_EQ(names,
               (std::vector<std::string>{"JUMP", "CHOICE / CHOICE2 の選択肢", "FLAGJUMP (フラグ 値)",

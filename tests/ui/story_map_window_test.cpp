@@ -1,0 +1,205 @@
+// The story map window: the map drawn from what the reader gives, a click on
+// a scene and what it shows, zoom, fitting, and drawing again when the
+// source changes or cannot be read.
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "../storymap/story_fixture.h"
+#include "story_map_view.h"
+#include "story_map_window.h"
+#include "window_harness.h"
+
+using namespace kora;
+using namespace kora::storymap;
+
+namespace {
+
+QStringList Entries(const QListWidget& list) {
+    QStringList entries;
+    for (int i = 0; i < list.count(); ++i) entries << list.item(i)->text();
+    return entries;
+}
+
+// A reader that gives the fixture story, or a failure, and counts its reads.
+struct FakeReader {
+    int reads = 0;
+    std::string failure;
+    StoryGraph graph = testing::SmallStory();
+    StoryReading operator()(const std::string&) {
+        ++reads;
+        StoryReading reading;
+        reading.ok = failure.empty();
+        reading.failure = failure;
+        if (reading.ok) reading.graph = graph;
+        return reading;
+    }
+};
+
+void ClickScene(StoryMapView& view, int scene) {
+    view.ensureVisible(view.SceneBox(scene));
+    const QPoint at = view.mapFromScene(view.SceneBox(scene).center());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void CtrlWheel(StoryMapView& view, int delta) {
+    const QPointF at = view.viewport()->rect().center();
+    QWheelEvent wheel(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &wheel);
+}
+
+}  // namespace
+
+class StoryMapWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void drawsEverySceneOfTheStory();
+    void clickingASceneShowsItAndItsNeighbours();
+    void choosingFromTheListsMovesToThatScene();
+    void zoomsWithControlAndWheelAndKeys();
+    void fitsALargeMapIntoTheWindow();
+    void drawsAgainWhenTheSourceChanges();
+    void showsWhyThereIsNoMap();
+};
+
+void StoryMapWindowTest::drawsEverySceneOfTheStory() {
+    FakeReader reader;
+    StoryMapWindow window([] { return std::string("/novel/story.txt"); }, std::ref(reader));
+    window.Refresh();
+    QCOMPARE(reader.reads, 1);
+    QCOMPARE(window.MapStatus->text(), QString::fromUtf8("8 シーン"));
+    QCOMPARE(window.windowTitle(), QString::fromUtf8("ストーリーマップ - story.txt"));
+    // Every scene has its own box, and no two boxes share a point.
+    for (int i = 0; i < 8; ++i) {
+        const QRectF box = window.MapView->SceneBox(i);
+        QVERIFY2(!box.isEmpty(), qPrintable(QString::number(i)));
+        for (int j = 0; j < i; ++j) QVERIFY(!box.intersects(window.MapView->SceneBox(j)));
+    }
+}
+
+void StoryMapWindowTest::clickingASceneShowsItAndItsNeighbours() {
+    FakeReader reader;
+    StoryMapWindow window([] { return std::string("story.txt"); }, std::ref(reader));
+    window.show();
+    window.Refresh();
+    QCOMPARE(window.SceneTitle->text(),
+             QString::fromUtf8("シーンをクリックすると、ここに詳しく出ます。"));
+    ClickScene(*window.MapView, 7);
+    QCOMPARE(window.ChosenScene(), 7);
+    QCOMPARE(window.SceneTitle->text(), QString::fromUtf8("丘 (80行目)"));
+    QCOMPARE(Entries(*window.ScenesLeadingTo), QStringList({QString::fromUtf8("タイトル (8行目)"),
+                                                            QString::fromUtf8("海 (50行目)")}));
+    QCOMPARE(Entries(*window.ScenesLeadingFrom),
+             QStringList({QString::fromUtf8("家 (22行目)"), QString::fromUtf8("海 (50行目)")}));
+
+    ClickScene(*window.MapView, 0);
+    QCOMPARE(window.SceneTitle->text(), QString::fromUtf8("タイトル (8行目)"));
+    QCOMPARE(window.SceneFirstText->text(), QString::fromUtf8("ようこそ。これは小さな物語です。"));
+    QCOMPARE(Entries(*window.ScenesLeadingTo), QStringList());
+}
+
+void StoryMapWindowTest::choosingFromTheListsMovesToThatScene() {
+    FakeReader reader;
+    StoryMapWindow window([] { return std::string("story.txt"); }, std::ref(reader));
+    window.show();
+    window.Refresh();
+    window.ChooseScene(2);
+    QCOMPARE(
+        Entries(*window.ScenesLeadingFrom),
+        QStringList({QString::fromUtf8("(自動分割) (40行目)"), QString::fromUtf8("結末 (60行目)"),
+                     QString::fromUtf8("鳴き声 (70行目)")}));
+    QListWidgetItem* ending = window.ScenesLeadingFrom->item(1);
+    window.ScenesLeadingFrom->itemClicked(ending);
+    QCOMPARE(window.ChosenScene(), 5);
+    QCOMPARE(window.SceneTitle->text(), QString::fromUtf8("結末 (60行目)"));
+}
+
+void StoryMapWindowTest::zoomsWithControlAndWheelAndKeys() {
+    FakeReader reader;
+    StoryMapWindow window([] { return std::string("story.txt"); }, std::ref(reader));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.Refresh();
+    const double start = window.MapView->Zoom();
+    CtrlWheel(*window.MapView, 120);
+    QVERIFY(window.MapView->Zoom() > start * 1.2);
+    CtrlWheel(*window.MapView, -120);
+    QVERIFY(qAbs(window.MapView->Zoom() - start) < 1e-9);
+    window.MapView->setFocus();
+    QTest::keyClick(window.MapView, Qt::Key_Minus, Qt::ControlModifier);
+    QVERIFY(window.MapView->Zoom() < start);
+    QTest::keyClick(window.MapView, Qt::Key_Equal, Qt::ControlModifier);
+    QVERIFY(qAbs(window.MapView->Zoom() - start) < 1e-9);
+    // A wheel without Ctrl scrolls and leaves the zoom alone.
+    CtrlWheel(*window.MapView, 0);
+    QWheelEvent plain(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.MapView->viewport(), &plain);
+    QVERIFY(qAbs(window.MapView->Zoom() - start) < 1e-9);
+}
+
+void StoryMapWindowTest::fitsALargeMapIntoTheWindow() {
+    FakeReader reader;
+    reader.graph = {};
+    for (int i = 0; i < 60; ++i) {
+        reader.graph.Scenes.push_back(testing::Scene("s" + std::to_string(i), i + 1));
+        if (i > 0) reader.graph.Edges.push_back(testing::Edge(i - 1, i, EdgeKind::kJump));
+    }
+    StoryMapWindow window([] { return std::string("long.txt"); }, std::ref(reader));
+    window.resize(600, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.Refresh();
+    QVERIFY(window.MapView->Zoom() < 1);
+    const QRectF seen =
+        window.MapView->mapToScene(window.MapView->viewport()->rect()).boundingRect();
+    QVERIFY(seen.adjusted(-1, -1, 1, 1).contains(window.MapView->sceneRect()));
+    window.MapView->ZoomIn();
+    window.FitAction->trigger();
+    QVERIFY(window.MapView->Zoom() < 1);
+}
+
+void StoryMapWindowTest::drawsAgainWhenTheSourceChanges() {
+    QTemporaryDir folder;
+    const QString source = folder.filePath("story.txt");
+    kora::test::WriteFile(source, "one");
+    FakeReader reader;
+    StoryMapWindow window([&] { return source.toStdString(); }, std::ref(reader));
+    window.Refresh();
+    window.ChooseScene(4);  // 海
+    reader.graph.Scenes.insert(reader.graph.Scenes.begin(), testing::Scene("序章", 1));
+    for (StoryEdge& edge : reader.graph.Edges) {
+        ++edge.From;
+        if (edge.To != kNoScene) ++edge.To;
+    }
+    kora::test::WriteFile(source, "two");
+    QTRY_COMPARE(reader.reads, 2);
+    QCOMPARE(window.MapStatus->text(), QString::fromUtf8("9 シーン"));
+    // The chosen scene is found again by its label.
+    QCOMPARE(window.ChosenScene(), 5);
+    QCOMPARE(window.SceneTitle->text(), QString::fromUtf8("海 (50行目)"));
+    window.RefreshAction->trigger();
+    QCOMPARE(reader.reads, 3);
+}
+
+void StoryMapWindowTest::showsWhyThereIsNoMap() {
+    FakeReader reader;
+    StoryMapWindow window([] { return std::string("story.txt"); }, std::ref(reader));
+    window.Refresh();
+    window.ChooseScene(1);
+    reader.failure = "story.txt: No such file or directory";
+    window.Refresh();
+    QCOMPARE(window.MapStatus->text(), QString::fromUtf8(reader.failure.c_str()));
+    QCOMPARE(window.ChosenScene(), -1);
+    QVERIFY(window.MapView->SceneBox(0).isEmpty());
+    QVERIFY(window.MapView->scene()->items().isEmpty());
+}
+
+QTEST_MAIN(StoryMapWindowTest)
+#include "story_map_window_test.moc"

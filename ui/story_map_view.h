@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <vector>
+
+class QGraphicsRectItem;
+class QGraphicsSvgItem;
+class QSvgRenderer;
+
+namespace kora {
+
+// The drawn story map: scrolls, zooms (Ctrl and the wheel) and reports the
+// scene under a click. Scene n is the SVG element with the id "scene" n.
+class StoryMapView : public QGraphicsView {
+    Q_OBJECT
+
+  public:
+    explicit StoryMapView(QWidget* parent = nullptr);
+
+    // Shows the map; false, and the view emptied, when the SVG cannot be read.
+    bool ShowMap(const QByteArray& svg, int scene_count);
+    void Clear();
+
+    void ZoomIn();
+    void ZoomOut();
+    // The whole map in the window, never enlarged beyond its own size.
+    void FitToWindow();
+    double Zoom() const { return transform().m11(); }
+
+    // The scene whose box holds the point of the view; -1 for none.
+    int SceneAt(const QPoint& view_point) const;
+    // The scene's box in the canvas; empty when it has none.
+    QRectF SceneBox(int scene) const;
+    // Frames the scene and scrolls it into sight; -1 removes the frame.
+    void MarkScene(int scene);
+
+  signals:
+    void SceneClicked(int scene);
+
+  protected:
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    void ZoomBy(double factor);
+
+    QGraphicsScene canvas_;
+    QSvgRenderer* renderer_ = nullptr;
+    QGraphicsSvgItem* map_ = nullptr;
+    QGraphicsRectItem* mark_ = nullptr;
+    std::vector<QRectF> boxes_;
+    QPoint pressed_at_;
+};
+
+}  // namespace kora
