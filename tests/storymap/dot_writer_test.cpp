@@ -12,9 +12,9 @@
 #include "story_fixture.h"
 
 using namespace kora::storymap;
-using kora::storymap::testing::Edge;
-using kora::storymap::testing::Scene;
-using kora::storymap::testing::SmallStory;
+using kora::storymap::fixture::Edge;
+using kora::storymap::fixture::Scene;
+using kora::storymap::fixture::SmallStory;
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "story_fixture.h"
 
 using namespace kora::storymap;
-using kora::storymap::testing::Names;
-using kora::storymap::testing::SmallStory;
+using kora::storymap::fixture::Names;
+using kora::storymap::fixture::SmallStory;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "story_fixture.h"
 
 using namespace kora::storymap;
-using kora::storymap::testing::SmallStory;
+using kora::storymap::fixture::SmallStory;
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "story_graph.h"
 
-namespace kora::storymap::testing {
+namespace kora::storymap::fixture {
 
 inline StoryScene Scene(std::string label, int line, std::string first_text = "") {
     StoryScene scene;
@@ -68,4 +68,4 @@ inline std::vector<std::string> Names(const StoryGraph& graph) {
     return names;
 }
 
-}  // namespace kora::storymap::testing
+}  // namespace kora::storymap::fixture

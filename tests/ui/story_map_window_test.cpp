@@ -29,7 +29,7 @@ QStringList Entries(const QListWidget& list) {
 struct FakeReader {
     int reads = 0;
     std::string failure;
-    StoryGraph graph = testing::SmallStory();
+    StoryGraph graph = fixture::SmallStory();
     StoryReading operator()(const std::string&) {
         ++reads;
         StoryReading reading;
@@ -148,8 +148,8 @@ void StoryMapWindowTest::fitsALargeMapIntoTheWindow() {
     FakeReader reader;
     reader.graph = {};
     for (int i = 0; i < 60; ++i) {
-        reader.graph.Scenes.push_back(testing::Scene("s" + std::to_string(i), i + 1));
-        if (i > 0) reader.graph.Edges.push_back(testing::Edge(i - 1, i, EdgeKind::kJump));
+        reader.graph.Scenes.push_back(fixture::Scene("s" + std::to_string(i), i + 1));
+        if (i > 0) reader.graph.Edges.push_back(fixture::Edge(i - 1, i, EdgeKind::kJump));
     }
     StoryMapWindow window([] { return std::string("long.txt"); }, std::ref(reader));
     window.resize(600, 400);
@@ -173,7 +173,7 @@ void StoryMapWindowTest::drawsAgainWhenTheSourceChanges() {
     StoryMapWindow window([&] { return source.toStdString(); }, std::ref(reader));
     window.Refresh();
     window.ChooseScene(4);  // 海
-    reader.graph.Scenes.insert(reader.graph.Scenes.begin(), testing::Scene("序章", 1));
+    reader.graph.Scenes.insert(reader.graph.Scenes.begin(), fixture::Scene("序章", 1));
     for (StoryEdge& edge : reader.graph.Edges) {
         ++edge.From;
         if (edge.To != kNoScene) ++edge.To;
