@@ -6,6 +6,7 @@
 #include "check_command.h"
 #include "console.h"
 #include "file_helpers.h"
+#include "map_command.h"
 #include "new_command.h"
 #include "program_arguments.h"
 #include "project_messages.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     if (command == "translate") return RunTranslateCommand(arguments);
     if (command == "build") return RunBuildCommand(arguments);
     if (command == "check") return RunCheckCommand(arguments);
+    if (command == "map") return RunMapCommand(arguments);
     UsageError("unknown command " + command);
     return kExitUsage;
 }

@@ -87,6 +87,23 @@ settings.
 Exit status: 0 clean or warnings only, 1 errors (or warnings with --werror),
 2 wrong command line.
 )"},
+    {"map", "draw the story map: every scene and the ways between them",
+     R"(Usage: korac map PROJECT|SOURCE [-o FILE.svg|FILE.png|FILE.dot] [--from LABEL]
+                [--depth N]
+
+Draws the scenario's scenes and how they connect: one box per scene (its
+label, the line that opens it, the start of its first text), an arrow for
+each JUMP, CHOICE and CHOICE2 option, FLAGJUMP, JUMPINRECT and GOSUB, and
+where a scene runs on into the next. The start, the endings (END), scenes
+nothing reaches and labels defined twice are marked; a legend explains it.
+PROJECT is a project file (SOURCE.krv) or its source path.
+  -o FILE       the map's file; its ending chooses SVG, PNG or DOT (the
+                graph for Graphviz). Without it: SOURCE.svg
+  --from LABEL  only the scene with this label and the scenes ahead of it,
+                up to --depth steps (3 when not given)
+  --depth N     how many steps ahead to draw; alone, from the first scene
+Japanese text is set in IPAGothic (Debian: fonts-ipafont-gothic).
+)"},
     {"help", "show a subcommand's options: korac help COMMAND",
      R"(Usage: korac help COMMAND
 
@@ -132,11 +149,12 @@ Exit status:
   2    wrong command line, no such project file, or (korac new) the project
        exists already
   3    a check of the project failed
-  4    the translation failed
+  4    the translation failed, or the source of a map could not be read
   5    the PRC file was not built
   6    the compile was cancelled
   7    another compile of the same source folder did not end within five
        seconds
+  8    the map was not drawn or not written
   129, 130, 143  stopped by SIGHUP, Ctrl-C (SIGINT) or SIGTERM
 )";
 }

@@ -14,6 +14,7 @@ enum ExitStatus {
     kExitBuildFailed = 5,
     kExitCancelled = 6,
     kExitFolderInUse = 7,
+    kExitMapFailed = 8,
     kExitInterrupted = 130,
 };
 

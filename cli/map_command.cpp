@@ -1,0 +1,141 @@
+#include "map_command.h"
+
+#include <charconv>
+#include <iostream>
+
+#include "dot_writer.h"
+#include "file_helpers.h"
+#include "graphviz_render.h"
+#include "neighbourhood.h"
+#include "project_source.h"
+#include "story_reading.h"
+#include "text_suffix.h"
+#include "usage.h"
+
+namespace kora::cli {
+namespace {
+
+enum class MapFile { kSvg, kPng, kDot };
+
+struct MapOptions {
+    std::string input;
+    std::string output;
+    MapFile kind = MapFile::kSvg;
+    bool from_given = false;
+    std::string from;
+    int depth = -1;  // -1: not given
+};
+
+// The depth a --from without --depth draws.
+constexpr int kDefaultDepth = 3;
+
+bool ParseDepth(const std::string& text, int& depth) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, depth);
+    return error == std::errc() && stop == end && depth >= 0;
+}
+
+bool ParseOptions(const std::vector<std::string>& arguments, MapOptions& options) {
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        auto value = [&](std::string& target) {
+            if (i + 1 >= arguments.size()) {
+                UsageError("option " + a + " needs a value");
+                return false;
+            }
+            target = arguments[++i];
+            return true;
+        };
+        if (a == "-o" || a == "--output") {
+            if (!value(options.output)) return false;
+        } else if (a == "--from") {
+            if (!value(options.from)) return false;
+            options.from_given = true;
+        } else if (a == "--depth") {
+            std::string depth;
+            if (!value(depth)) return false;
+            if (!ParseDepth(depth, options.depth)) {
+                UsageError("--depth needs a whole number of steps, 0 or more, not " + depth);
+                return false;
+            }
+        } else if (a.size() > 1 && a[0] == '-') {
+            UsageError("unknown option " + a);
+            return false;
+        } else if (options.input.empty()) {
+            options.input = a;
+        } else {
+            UsageError("more than one project or source given");
+            return false;
+        }
+    }
+    if (options.input.empty()) {
+        UsageError("no project or source given");
+        return false;
+    }
+    if (options.output.empty()) return true;
+    if (EndsWithIgnoringAsciiCase(options.output, ".png")) {
+        options.kind = MapFile::kPng;
+    } else if (EndsWithIgnoringAsciiCase(options.output, ".dot")) {
+        options.kind = MapFile::kDot;
+    } else if (!EndsWithIgnoringAsciiCase(options.output, ".svg")) {
+        UsageError("the map's file must end in .svg, .png or .dot: " + options.output);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunMapCommand(const std::vector<std::string>& arguments) {
+    MapOptions options;
+    if (!ParseOptions(arguments, options)) return kExitUsage;
+
+    const ProjectSource source = SourceOfArgument(options.input);
+    if (!source.ok) {
+        std::cerr << "korac: " << source.failure << "\n";
+        return kExitUsage;
+    }
+    if (!source.note.empty()) std::cerr << "korac: note: " << source.note << "\n";
+    if (options.output.empty()) options.output = source.source + ".svg";
+
+    storymap::StoryReading story = storymap::ReadStoryFile(source.source);
+    if (!story) {
+        std::cerr << "korac: " << story.failure << "\n";
+        return kExitTranslationFailed;
+    }
+    storymap::StoryGraph graph = std::move(story.graph);
+    if (options.from_given || options.depth >= 0) {
+        // Without --from the part ahead of the start scene is drawn.
+        const int centre = options.from_given     ? storymap::FindScene(graph, options.from)
+                           : graph.Scenes.empty() ? storymap::kNoScene
+                                                  : 0;
+        if (centre == storymap::kNoScene) {
+            std::cerr << "korac: "
+                      << (options.from_given ? "no scene is labelled " + options.from
+                                             : std::string("the scenario has no scenes"))
+                      << "\n";
+            return kExitUsage;
+        }
+        graph = storymap::Neighbourhood(graph, centre,
+                                        options.depth >= 0 ? options.depth : kDefaultDepth);
+    }
+
+    std::string bytes = storymap::StoryMapDot(graph);
+    if (options.kind != MapFile::kDot) {
+        const storymap::RenderedMap map = storymap::RenderMap(
+            bytes, storymap::EngineForSceneCount(graph.Scenes.size()),
+            options.kind == MapFile::kPng ? storymap::MapFormat::kPng : storymap::MapFormat::kSvg);
+        if (!map) {
+            std::cerr << "korac: " << map.failure << "\n";
+            return kExitMapFailed;
+        }
+        bytes = map.bytes;
+    }
+    if (const FileStatus written = WriteFileReplacing(options.output, bytes); !written) {
+        std::cerr << "korac: " << written.failure.path << ": " << written.failure.reason << "\n";
+        return kExitMapFailed;
+    }
+    return kExitSuccess;
+}
+
+}  // namespace kora::cli

@@ -1,0 +1,14 @@
+// korac built without the story map (KORA_BUILD_STORYMAP off, no Graphviz).
+#include <iostream>
+
+#include "map_command.h"
+#include "usage.h"
+
+namespace kora::cli {
+
+int RunMapCommand(const std::vector<std::string>&) {
+    std::cerr << "korac: this korac was built without the story map (Graphviz)\n";
+    return kExitMapFailed;
+}
+
+}  // namespace kora::cli

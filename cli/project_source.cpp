@@ -1,0 +1,41 @@
+#include "project_source.h"
+
+#include "file_helpers.h"
+#include "project_fields.h"
+#include "project_file.h"
+#include "project_messages.h"
+#include "text_suffix.h"
+
+namespace kora::cli {
+
+ProjectSource SourceOfArgument(const std::string& argument) {
+    ProjectSource found;
+    const std::string suffix = kProjectFileSuffix;
+    if (!EndsWith(argument, suffix)) {
+        found.ok = true;
+        found.source = argument;
+        return found;
+    }
+    std::string bytes;
+    if (const FileStatus read = ReadWholeFile(argument, bytes); !read) {
+        found.failure = argument + ": " + read.failure.reason;
+        return found;
+    }
+    InMemoryProjectFields fields;
+    if (!DecodeProjectFile(bytes, fields)) {
+        found.failure = argument + ": not a project file";
+        return found;
+    }
+    const std::string beside = argument.substr(0, argument.size() - suffix.size());
+    const std::string named = fields.Text(TextField::SourceFile);
+    found.ok = true;
+    found.source = named;
+    if (named != beside && !FileExists(named)) {
+        found.source = beside;
+        found.note = "the project names " + (named.empty() ? std::string("no source") : named) +
+                     ", which does not exist; using " + beside + " beside the project file";
+    }
+    return found;
+}
+
+}  // namespace kora::cli
