@@ -19,6 +19,7 @@
 #include "project.h"
 #include "project_messages.h"
 #include "recent_projects.h"
+#include "story_map_window.h"
 #include "user_interface.h"
 #include "version.h"
 
@@ -109,6 +110,7 @@ void MainWindow::ConnectControls() {
     connect(MENU_EXIT, &QAction::triggered, this, [this] { MENU_EXIT_Click(); });
     connect(MENU_COMPILE, &QAction::triggered, this, [this] { MENU_COMPILE_Click(); });
     connect(MENU_VERSION, &QAction::triggered, this, [this] { MENU_VERSION_Click(); });
+    connect(MENU_STORYMAP, &QAction::triggered, this, [this] { MENU_STORYMAP_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     // Enter in a field presses the default button, as it does in a dialog.
     for (QLineEdit* box : {Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text9, Text10}) {
@@ -135,6 +137,14 @@ void MainWindow::Form_Load() {
 FontDialog& MainWindow::FontChooser() {
     if (font_dialog_ == nullptr) font_dialog_ = new FontDialog(*commands_, this);
     return *font_dialog_;
+}
+
+StoryMapWindow& MainWindow::StoryMap() {
+    if (story_map_ == nullptr) {
+        story_map_ = new StoryMapWindow([this] { return Text(TextField::SourceFile); },
+                                        storymap::ReadStoryFile, this);
+    }
+    return *story_map_;
 }
 
 QLineEdit* MainWindow::Box(TextField field) const {
@@ -278,6 +288,15 @@ void MainWindow::MENU_COMPILE_Click() {
 
 void MainWindow::MENU_VERSION_Click() {
     ui_.ShowMessage(VersionMessage());
+}
+
+// Shows the map of the source the window names now, drawn afresh.
+void MainWindow::MENU_STORYMAP_Click() {
+    StoryMapWindow& map = StoryMap();
+    map.show();
+    map.raise();
+    map.activateWindow();
+    map.Refresh();
 }
 
 void MainWindow::Command1_Click() {

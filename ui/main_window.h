@@ -19,6 +19,7 @@ namespace kora {
 
 class Compiler;
 class FontDialog;
+class StoryMapWindow;
 class ProjectCommands;
 class RecentProjects;
 class UserInterface;
@@ -39,7 +40,8 @@ class MainWindow : public QMainWindow, public ProjectFields {
     void SetProgramEnd(std::function<void()> program_end) { program_end_ = std::move(program_end); }
 
     void Form_Load();
-    FontDialog& FontChooser();  // loaded on the first use of the font command
+    FontDialog& FontChooser();   // loaded on the first use of the font command
+    StoryMapWindow& StoryMap();  // made on the first use of the story map command
 
     std::string Text(TextField field) const override;
     void SetText(TextField field, const std::string& value) override;
@@ -61,6 +63,7 @@ class MainWindow : public QMainWindow, public ProjectFields {
     void MENU_EXIT_Click();
     void MENU_COMPILE_Click();
     void MENU_VERSION_Click();
+    void MENU_STORYMAP_Click();
     void Command1_Click();
     // Runs the close steps; false when the window has to stay open.
     bool Form_Unload();
@@ -79,6 +82,8 @@ class MainWindow : public QMainWindow, public ProjectFields {
     QMenu *FileMenu, *HelpMenu, *MENU_RECENT;
     QAction *MENU_NEWPRJ, *MENU_OPENPRJ, *MENU_Savesettings, *MENU_DELIM1, *MENU_FONT, *MENU_DELIM2,
         *MENU_EXIT, *MENU_COMPILE, *MENU_VERSION;
+    QMenu* ViewMenu;
+    QAction* MENU_STORYMAP;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -100,6 +105,7 @@ class MainWindow : public QMainWindow, public ProjectFields {
     Compiler* compiler_ = nullptr;
     RecentProjects* recent_ = nullptr;
     FontDialog* font_dialog_ = nullptr;
+    StoryMapWindow* story_map_ = nullptr;
     std::function<void()> program_end_;
 };
 

@@ -134,6 +134,8 @@ void MainWindow::CreateMenus() {
     MENU_DELIM2 = Named(FileMenu->addSeparator(), "MENU_DELIM2");
     MENU_EXIT = Named(FileMenu->addAction("E&xit"), "MENU_EXIT");
     MENU_COMPILE = Named(menuBar()->addAction("&Compile"), "MENU_COMPILE");
+    ViewMenu = Named(menuBar()->addMenu("&View"), "ViewMenu");
+    MENU_STORYMAP = Named(ViewMenu->addAction("&Story Map"), "MENU_STORYMAP");
     HelpMenu = Named(menuBar()->addMenu("&Help"), "HelpMenu");
     MENU_VERSION = Named(HelpMenu->addAction("&Version"), "MENU_VERSION");
 }

@@ -219,6 +219,9 @@ void MainWindowTest::menusHaveTheirEntries_data() {
     QTest::newRow("version") << "MENU_VERSION"
                              << "&Version"
                              << "&Help";
+    QTest::newRow("story map") << "MENU_STORYMAP"
+                               << "&Story Map"
+                               << "&View";
 }
 
 void MainWindowTest::menusHaveTheirEntries() {

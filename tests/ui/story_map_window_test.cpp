@@ -66,6 +66,7 @@ class StoryMapWindowTest : public QObject {
     void fitsALargeMapIntoTheWindow();
     void drawsAgainWhenTheSourceChanges();
     void showsWhyThereIsNoMap();
+    void mainWindowCommandMapsTheProjectSource();
 };
 
 void StoryMapWindowTest::drawsEverySceneOfTheStory() {
@@ -199,6 +200,19 @@ void StoryMapWindowTest::showsWhyThereIsNoMap() {
     QCOMPARE(window.ChosenScene(), -1);
     QVERIFY(window.MapView->SceneBox(0).isEmpty());
     QVERIFY(window.MapView->scene()->items().isEmpty());
+}
+
+void StoryMapWindowTest::mainWindowCommandMapsTheProjectSource() {
+    QTemporaryDir folder;
+    const QString source = folder.filePath("story.txt");
+    kora::test::WriteFile(source, ":start\r\n#JUMP end\r\n:end\r\n#END\r\n");
+    kora::test::WindowHarness harness;
+    harness.Window().SetText(TextField::SourceFile, source.toStdString());
+    harness.Window().MENU_STORYMAP->trigger();
+    StoryMapWindow& map = harness.Window().StoryMap();
+    QVERIFY(map.isVisible());
+    QCOMPARE(map.MappedSource(), source.toStdString());
+    QCOMPARE(map.MapStatus->text(), QString::fromUtf8("2 シーン"));
 }
 
 QTEST_MAIN(StoryMapWindowTest)
