@@ -12,4 +12,4 @@ $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recomme
   libpalm-perl perl \
   xvfb xauth x11-apps imagemagick fonts-ipafont-gothic \
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine wine64 zip \
-  pkg-config libgraphviz-dev libexpat1-dev qt6-svg-dev
+  pkg-config libgraphviz-dev libexpat1-dev qt6-svg-dev xdotool

@@ -76,8 +76,10 @@ void StoryMapWindow::CreateControls() {
     auto* splitter = new QSplitter(this);
     splitter->addWidget(MapView);
     splitter->addWidget(details);
+    // The map takes most of the width; the scene's details a column beside it.
     splitter->setStretchFactor(0, 4);
     splitter->setStretchFactor(1, 1);
+    splitter->setSizes({660, 240});
     setCentralWidget(splitter);
 
     MapStatus = new QLabel(this);

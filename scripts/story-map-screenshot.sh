@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Opens the example project in kora under Xvfb, chooses View > Story Map
+# with the keyboard, clicks a scene and keeps a screenshot of the screen.
+#   scripts/story-map-screenshot.sh KORA OUTPUT.png
+# KORA_SHOT_CLICK="X Y" clicks there in the map window first; docs/story-map-window.png:
+#   KORA_SHOT_CLICK="320 300" scripts/story-map-screenshot.sh out/bin/kora docs/story-map-window.png
+# Needs xvfb-run, xdotool and ImageMagick (import, convert).
+set -euo pipefail
+kora="$1"
+keep="$2"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cp -r "$root/examples/story" "$work/novel"
+export XDG_CONFIG_HOME="$work/config"
+export KORA_SHOT_PROGRAM="$kora" KORA_SHOT_PROJECT="$work/novel/story.txt.krv" KORA_SHOT_WORK="$work"
+
+xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+  set -eu
+  unset QT_QPA_PLATFORM
+  "$KORA_SHOT_PROGRAM" "$KORA_SHOT_PROJECT" > "$KORA_SHOT_WORK/kora.log" 2>&1 &
+  pid=$!
+  for attempt in $(seq 1 50); do
+    sleep 0.2
+    main="$(xdotool search --name "koraコンパイラ" 2> /dev/null | head -1)" || true
+    [ -n "$main" ] && break
+  done
+  xdotool windowactivate --sync "$main" 2> /dev/null || xdotool windowfocus --sync "$main"
+  xdotool key --window "$main" alt+v
+  sleep 0.5
+  xdotool key s
+  for attempt in $(seq 1 50); do
+    sleep 0.2
+    map="$(xdotool search --name "ストーリーマップ" 2> /dev/null | head -1)" || true
+    [ -n "$map" ] && break
+  done
+  xdotool windowmove "$map" 0 0 windowsize "$map" 1280 800
+  sleep 1
+  if [ -n "${KORA_SHOT_CLICK:-}" ]; then
+    xdotool mousemove --window "$map" ${KORA_SHOT_CLICK} click 1
+    sleep 0.5
+  fi
+  import -window root "$KORA_SHOT_WORK/screen.png"
+  kill "$pid" 2> /dev/null || true
+  wait "$pid" 2> /dev/null || true
+'
+convert "$work/screen.png" -trim +repage "$keep"
+echo "kept $keep"
