@@ -14,7 +14,11 @@ enum class LayoutEngine { kDot, kSfdp };
 
 const char* EngineName(LayoutEngine engine);
 
-// The engine that draws a map of so many scenes in reasonable time.
+// The most scenes dot lays out in ranks within a few seconds.
+inline constexpr size_t kLargestRankedMap = 300;
+
+// The engine that draws a map of so many scenes in reasonable time: dot up
+// to kLargestRankedMap scenes, sfdp above.
 LayoutEngine EngineForSceneCount(size_t scenes);
 
 // The picture, or why there is none. Tests as true when there is one.
