@@ -28,13 +28,16 @@ if [ -n "$missing" ]; then
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
 fi
 
+# The story map needs Graphviz's libraries, which Debian does not build for
+# Windows.
 launcher=()
 if command -v ccache > /dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S "$top" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DKORA_BUILD_UI=OFF -DKORA_BUILD_BENCH=OFF \
-  -DKORA_GTEST_SOURCE_DIR=/usr/src/googletest "${launcher[@]}" > /dev/null
+  -DKORA_BUILD_STORYMAP=OFF -DKORA_GTEST_SOURCE_DIR=/usr/src/googletest "${launcher[@]}" \
+  > /dev/null
 if [ "$run_tests" = 1 ]; then
   cmake --build "$out" -j"$jobs"
 else
@@ -47,6 +50,7 @@ if [ "$run_tests" = 1 ]; then
   # A Wine prefix of our own, and one Wine server kept running for the whole
   # run: starting a server for every test program costs seconds each.
   export WINEPREFIX="$out/wine" WINEDEBUG=-all
+  mkdir -p "$WINEPREFIX"
   wineserver --kill 2> /dev/null || true
   wineserver --persistent
   trap 'wineserver --kill || true' EXIT
