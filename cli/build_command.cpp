@@ -8,6 +8,7 @@
 #include "compile_messages.h"
 #include "file_helpers.h"
 #include "native_path.h"
+#include "project.h"
 #include "project_messages.h"
 #include "stop_signals.h"
 #include "translation_diagnostic.h"
@@ -44,12 +45,13 @@ class TerminalUserInterface : public UserInterface, public TranslatorHost {
     explicit TerminalUserInterface(const BuildOptions& options) : options_(options) {}
 
     void ShowMessage(const std::string& text) override { std::cerr << AsLines(text) << "\n"; }
-    bool AskYesNo(const std::string& text) override {
+    bool AskYesNo(Question question) override {
         bool answer = false;
         const char* option = "";
-        if (text == kOverwriteQuestion) answer = options_.overwrite, option = "--overwrite";
-        if (text == kInstallQuestion) answer = options_.install, option = "--install";
-        std::cerr << AsLines(text) << "\n"
+        if (question == Question::kOverwriteOutput)
+            answer = options_.overwrite, option = "--overwrite";
+        if (question == Question::kInstall) answer = options_.install, option = "--install";
+        std::cerr << AsLines(QuestionText(question)) << "\n"
                   << "korac: answered " << (answer ? "yes" : "no") << " (" << option << ")\n";
         return answer;
     }
@@ -105,11 +107,6 @@ bool ParseOptions(const std::vector<std::string>& arguments, BuildOptions& optio
     return true;
 }
 
-bool EndsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 int ExitStatusOf(CompileOutcome outcome) {
     switch (outcome) {
         case CompileOutcome::kBuilt:
@@ -143,9 +140,7 @@ int RunBuildCommand(const std::vector<std::string>& arguments) {
 
     // A project is named by its file or by its source; the source is what
     // the project commands take, as a full path.
-    std::string source = options.project;
-    if (EndsWith(source, kProjectFileSuffix)) source.resize(source.size() - 4);
-    source = Utf8Path(std::filesystem::absolute(NativePath(source)).lexically_normal());
+    const std::string source = ProjectSourcePath(options.project);
     if (!FileExists(source + kProjectFileSuffix)) {
         std::cerr << "korac: " << source << kProjectFileSuffix << ": no such project file\n";
         return kExitUsage;

@@ -9,6 +9,7 @@
 
 #include "file_helpers.h"
 #include "native_path.h"
+#include "project.h"
 #include "project_fields.h"
 #include "project_file.h"
 #include "project_messages.h"
@@ -173,16 +174,13 @@ int RunNewCommand(const std::vector<std::string>& arguments) {
     NewOptions options;
     if (!ParseOptions(arguments, options)) return kExitUsage;
 
-    std::string source = options.source;
-    if (source.size() > 4 && source.compare(source.size() - 4, 4, kProjectFileSuffix) == 0)
-        source.resize(source.size() - 4);
-    std::error_code error;
-    source = Utf8Path(std::filesystem::absolute(NativePath(source), error).lexically_normal());
+    const std::string source = ProjectSourcePath(options.source);
     const std::string project = source + kProjectFileSuffix;
     if (FileExists(project) && !options.force) {
         std::cerr << "korac: " << project << " already exists; --force replaces it\n";
         return kExitUsage;
     }
+    std::error_code error;
     if (!std::filesystem::is_directory(NativePath(DirectoryPart(source)), error)) {
         std::cerr << "korac: the folder " << DirectoryPart(source) << " does not exist\n";
         return kExitUsage;

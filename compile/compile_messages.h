@@ -1,5 +1,7 @@
 #pragma once
 
+#include "questions.h"
+
 namespace kora {
 
 // The sixteen checks of a compile request.
@@ -34,12 +36,9 @@ inline constexpr const char* kFolderInUseMessage =
     "このフォルダは別のコンパイルが使用中です。終わってからやり直してください。";
 
 // The tool run and its report.
-inline constexpr const char* kOverwriteQuestion =
-    "出力ファイルと同名のファイルが存在します。\r\n削除して構いませんか？";
 inline constexpr const char* kCancelledMessage = "コンパイルはキャンセルされました。";
 inline constexpr const char* kTranslationFailedMessage = "コンパイルに失敗しました";
 inline constexpr const char* kCompletedMessage = "コンパイルが完了いたしました。";
-inline constexpr const char* kInstallQuestion = "作成されたPRCファイルをインストール予約しますか？";
 inline constexpr const char* kShellFailedMessage = "実行エラーです";
 inline constexpr const char* kBuildFailedMessage =
     "prcファイルへのビルドに失敗しました\r\n"
@@ -67,9 +66,5 @@ inline constexpr const char* kDataWithoutPlayerResourcesLine =
 inline constexpr const char* kShellRefusedLine =
     "デスクトップがPRCファイルを開けませんでした（.prc を開くプログラムがないときなど）。"
     "ハンドヘルドへはこのファイルを転送してください: ";
-
-// Asked when the user closes the translation window while a tool runs; Yes
-// stops the tool, and the compile still cleans up.
-inline constexpr const char* kStopToolQuestion = "ツールの実行を中止しますか？";
 
 }  // namespace kora

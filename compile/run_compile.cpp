@@ -102,7 +102,7 @@ Compiler::ToolStage Compiler::RunTools(const std::string& source, const std::str
 
     // The old output stays until the new one is built; yes means "replace
     // it then". The output was resolved once, when the compile started.
-    if (files_->Exists(output_) && !ui_.AskYesNo(kOverwriteQuestion)) {
+    if (files_->Exists(output_) && !ui_.AskYesNo(Question::kOverwriteOutput)) {
         translator_.ErrorRisen = kCancelledByUser;
         settings.IsBusy = false;
         return ToolStage::kDeclined;
@@ -200,7 +200,7 @@ CompileOutcome Compiler::Report(ToolStage stage) {
         return CompileOutcome::kBuildFailed;
     }
     ui_.ShowMessage(kCompletedMessage);
-    if (ui_.AskYesNo(kInstallQuestion) && !open_with_shell_(output_)) {
+    if (ui_.AskYesNo(Question::kInstall) && !open_with_shell_(output_)) {
         ui_.TranslationLog().AppendLogLine(kShellRefusedLine + output_);
         ui_.ShowTranslationWindow(fields_.Text(TextField::SourceFile));
         ui_.ShowMessage(kShellFailedMessage);

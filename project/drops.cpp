@@ -34,6 +34,12 @@ std::string FullPath(const std::string& path) {
 
 }  // namespace
 
+std::string ProjectSourcePath(const std::string& project_or_source) {
+    std::string source = project_or_source;
+    if (EndsWith(source, kProjectFileSuffix)) source.resize(source.size() - 4);
+    return FullPath(source);
+}
+
 std::optional<std::string> SourcePathFromDrop(const std::vector<std::string>& paths) {
     if (paths.empty()) return std::nullopt;
     return paths.front();
@@ -68,7 +74,7 @@ void ProjectCommands::StartUpArgument(const std::string& argument_text) {
     std::string path = argument_text;
     if (path.find('"') != std::string::npos) path = WithoutFirstAndLastCharacter(path);
     if (EndsWith(path, kProjectFileSuffix)) {
-        OpenProject(FullPath(path.substr(0, path.size() - 4)));
+        OpenProject(ProjectSourcePath(path));
     } else {
         ui_.ShowMessage(kNotProjectFileMessage);
     }

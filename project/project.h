@@ -82,4 +82,9 @@ class ProjectCommands {
 // no file, and the box keeps its text.
 std::optional<std::string> SourcePathFromDrop(const std::vector<std::string>& paths);
 
+// The source a project is named by, given its project file (SOURCE.krv) or
+// the source itself, as a full, normal path. A relative path is taken from
+// the current folder now, because a compile later changes that folder.
+std::string ProjectSourcePath(const std::string& project_or_source);
+
 }  // namespace kora

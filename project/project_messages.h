@@ -1,5 +1,7 @@
 #pragma once
 
+#include "questions.h"
+
 namespace kora {
 
 inline constexpr const char* kProjectWriteFailedMessage =
@@ -9,10 +11,6 @@ inline constexpr const char* kProjectReadFailedMessage =
 inline constexpr const char* kNotProjectFileMessage = "プロジェクトファイルではありません。";
 inline constexpr const char* kNotInSourceFolderMessage =
     "ソースファイルと同じフォルダにある必要があります";
-
-// Asked before another project replaces fields that hold unsaved edits.
-inline constexpr const char* kUnsavedEditsQuestion =
-    "保存していない変更があります。\r\n保存せずに別のプロジェクトを開きますか？";
 
 inline constexpr const char* kProjectFileSuffix = ".krv";
 

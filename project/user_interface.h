@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "questions.h"
 #include "translator.h"
 
 namespace kora {
@@ -14,8 +15,9 @@ class UserInterface {
     virtual ~UserInterface() = default;
     // A message box with an OK button; the text is shown exactly as given.
     virtual void ShowMessage(const std::string& text) = 0;
-    // A question with Yes and No buttons; true for Yes.
-    virtual bool AskYesNo(const std::string& text) = 0;
+    // A question with Yes and No buttons, shown with QuestionText(question);
+    // true for Yes.
+    virtual bool AskYesNo(Question question) = 0;
     virtual void Beep() = 0;
     // Lets the window system process pending events. Must be cheap.
     virtual void Yield() = 0;

@@ -244,7 +244,7 @@ void MainWindow::ChooseImageFile(TextField field) {
 }
 
 bool MainWindow::MayReplaceProject() {
-    return !commands_->HasUnsavedEdits() || ui_.AskYesNo(kUnsavedEditsQuestion);
+    return !commands_->HasUnsavedEdits() || ui_.AskYesNo(Question::kUnsavedEdits);
 }
 
 void MainWindow::RememberCurrentProject() {

@@ -27,7 +27,7 @@ void Session::Start(const std::string& argument_text) {
 bool Session::CloseTranslationWindowWhileBusy() {
     // A tool that never ends would otherwise hold the program: the window
     // offers to stop it, and the compile then cleans up and clears IsBusy.
-    if (!ui_.AskYesNo(kStopToolQuestion)) return false;
+    if (!ui_.AskYesNo(Question::kStopTool)) return false;
     translation_.RequestStop();
     return true;
 }

@@ -27,7 +27,8 @@ void WindowUserInterface::ShowMessage(const std::string& text) {
     box.exec();
 }
 
-bool WindowUserInterface::AskYesNo(const std::string& text) {
+bool WindowUserInterface::AskYesNo(Question question) {
+    const std::string text = QuestionText(question);
     QMessageBox box(parent_);
     ConfigureMessageBox(box, text, MessageButtons::kYesNo);
     return box.exec() == QMessageBox::Yes;

@@ -22,7 +22,7 @@ class WindowUserInterface : public UserInterface {
     void SetParentWindow(QWidget* parent) { parent_ = parent; }
 
     void ShowMessage(const std::string& text) override;
-    bool AskYesNo(const std::string& text) override;
+    bool AskYesNo(Question question) override;
     void Beep() override;
     void Yield() override;
     bool StopRequested() override;

@@ -21,7 +21,8 @@ class ScriptedUserInterface : public UserInterface, public TranslatorHost {
         events.push_back("message: " + text);
         messages.push_back(text);
     }
-    bool AskYesNo(const std::string& text) override {
+    bool AskYesNo(Question question) override {
+        const std::string text = QuestionText(question);
         events.push_back("question: " + text);
         questions.push_back(text);
         if (answers.empty()) return false;
