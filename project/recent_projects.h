@@ -8,7 +8,7 @@
 namespace kora {
 
 // The projects opened or saved last, newest first, kept in the settings
-// store beside the designed two values, under their own section.
+// store beside the current project and font, under their own section.
 inline constexpr const char* kRecentProjectsSection = "RECENT PROJECTS";
 inline constexpr size_t kRecentProjectLimit = 5;
 

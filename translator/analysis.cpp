@@ -274,8 +274,8 @@ void Translator::AnalyseCommand(std::u32string_view line, int32_t line_number, i
     const SourcePlace word_place{line_number, 1, ColumnOf(line, blank + 1)};
     const std::string written = "#" + WrittenText(word);
 
-    const CommandSpec* spec = FindCommand(word);
-    if (spec == nullptr) {
+    const CommandEntry* entry = FindCommand(word);
+    if (entry == nullptr) {
         const std::string nearest = NearestCommandName(word);
         AddFinding(Severity::kError, "E-command-unknown", word_place,
                    "コマンド" + Quoted(written) + "はありません",
@@ -284,9 +284,9 @@ void Translator::AnalyseCommand(std::u32string_view line, int32_t line_number, i
         return;
     }
     SceneEntry& scene = SceneTable[SceneCount];
-    if (scene.End == SceneEnd::kFallsThrough) scene.End = SceneEndOf(spec->Id);
+    if (scene.End == SceneEnd::kFallsThrough) scene.End = SceneEndOf(entry->Id);
 
-    const int argument_count = static_cast<int>(spec->Arguments.size());
+    const int argument_count = static_cast<int>(entry->Arguments.size());
     std::vector<SourcePlace> places(argument_count);
     for (int n = 0; n < argument_count; ++n) {
         ArgumentSpan span;
@@ -296,24 +296,24 @@ void Translator::AnalyseCommand(std::u32string_view line, int32_t line_number, i
         const bool present = span.End > span.Begin;
         const std::u32string argument = GetArgument(tail, static_cast<int16_t>(n));
         const std::u32string value = Trimmed(argument);
-        switch (spec->Arguments[n]) {
+        switch (entry->Arguments[n]) {
             case ArgumentKind::kLabel: {
                 if (!present && code == kWrongArgumentCount) break;
                 Reference reference;
-                reference.Kind = ReferenceKindOf(spec->Id);
+                reference.Kind = ReferenceKindOf(entry->Id);
                 // The tap area's label is read without its blanks, the others as written.
-                const std::u32string label = spec->Id == Command::kJumpInRect ? value : argument;
+                const std::u32string label = entry->Id == Command::kJumpInRect ? value : argument;
                 reference.Label = WrittenText(label);
                 reference.Place = places[n];
                 reference.FromScene = SceneCount;
-                const int first_label = spec->Id == Command::kChoice ? 4 : 3;
-                if (spec->Id == Command::kChoice || spec->Id == Command::kChoice2)
+                const int first_label = entry->Id == Command::kChoice ? 4 : 3;
+                if (entry->Id == Command::kChoice || entry->Id == Command::kChoice2)
                     reference.OptionText =
                         WrittenText(GetArgument(tail, static_cast<int16_t>(n - first_label + 1)));
-                if (spec->Id == Command::kFlagJump)
+                if (entry->Id == Command::kFlagJump)
                     reference.Condition =
                         WrittenText(RawArgument(tail, 0) + U" " + RawArgument(tail, 1));
-                if (spec->Id == Command::kJumpInRect)
+                if (entry->Id == Command::kJumpInRect)
                     for (int k = 0; k < 4; ++k)
                         reference.TapArea[k] = WrittenText(Trimmed(RawArgument(tail, k)));
                 Model.References.push_back(std::move(reference));
@@ -365,9 +365,9 @@ void Translator::AnalyseCommand(std::u32string_view line, int32_t line_number, i
                    ErrorText(kImageTableFull) + " (255 個まで)", {}, code);
     if (code == kWrongArgumentCount) {
         const std::string count =
-            spec->Required == argument_count
+            entry->Required == argument_count
                 ? std::to_string(argument_count)
-                : std::to_string(spec->Required) + " から " + std::to_string(argument_count);
+                : std::to_string(entry->Required) + " から " + std::to_string(argument_count);
         AddFinding(Severity::kError, "E-argument-count", word_place,
                    "引数の数が不正です: " + written + " は引数を " + count + " 個とります", {},
                    code);

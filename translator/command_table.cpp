@@ -35,8 +35,8 @@ size_t EditDistance(std::u32string_view a, std::u32string_view b) {
 
 }  // namespace
 
-const std::vector<CommandSpec>& CommandTable() {
-    static const std::vector<CommandSpec> table = {
+const std::vector<CommandEntry>& CommandTable() {
+    static const std::vector<CommandEntry> table = {
         {Command::kChoice2,
          {"CHOICE2", "二択選択肢"},
          "#CHOICE2",
@@ -105,12 +105,12 @@ const std::vector<CommandSpec>& CommandTable() {
     return table;
 }
 
-const CommandSpec* FindCommand(std::u32string_view word) {
+const CommandEntry* FindCommand(std::u32string_view word) {
     static const auto index = [] {
-        std::unordered_map<std::u32string, const CommandSpec*> names;
-        for (const CommandSpec& spec : CommandTable())
-            for (const std::string& name : spec.Names)
-                names.emplace(Utf8ToUnicode(name).value_or(U""), &spec);
+        std::unordered_map<std::u32string, const CommandEntry*> names;
+        for (const CommandEntry& entry : CommandTable())
+            for (const std::string& name : entry.Names)
+                names.emplace(Utf8ToUnicode(name).value_or(U""), &entry);
         return names;
     }();
     const auto found = index.find(UpperAscii(word));
@@ -119,8 +119,8 @@ const CommandSpec* FindCommand(std::u32string_view word) {
 
 std::vector<std::string> AllCommandNames() {
     std::vector<std::string> names;
-    for (const CommandSpec& spec : CommandTable())
-        names.insert(names.end(), spec.Names.begin(), spec.Names.end());
+    for (const CommandEntry& entry : CommandTable())
+        names.insert(names.end(), entry.Names.begin(), entry.Names.end());
     return names;
 }
 
@@ -128,8 +128,8 @@ std::string NearestCommandName(std::u32string_view word) {
     const std::u32string upper = UpperAscii(word);
     std::string best;
     size_t best_distance = upper.size() / 3 + 1;
-    for (const CommandSpec& spec : CommandTable()) {
-        for (const std::string& name : spec.Names) {
+    for (const CommandEntry& entry : CommandTable()) {
+        for (const std::string& name : entry.Names) {
             const size_t distance = EditDistance(upper, Utf8ToUnicode(name).value_or(U""));
             if (distance < best_distance) {
                 best_distance = distance;

@@ -41,7 +41,7 @@ enum class ArgumentKind { kText, kLabel, kPicture, kLayer, kColour, kNumber };
 // first is the ASCII one, letters read without regard to case; the Japanese
 // names must be written exactly), the opcode the player reads, its arguments,
 // and how many of them the author must give (the rest have a default).
-struct CommandSpec {
+struct CommandEntry {
     Command Id;
     std::vector<std::string> Names;  // UTF-8
     std::string Opcode;
@@ -50,10 +50,10 @@ struct CommandSpec {
 };
 
 // Every command, in the order the language lists them.
-const std::vector<CommandSpec>& CommandTable();
+const std::vector<CommandEntry>& CommandTable();
 
 // The command a word after "#" names, or nullptr.
-const CommandSpec* FindCommand(std::u32string_view word);
+const CommandEntry* FindCommand(std::u32string_view word);
 
 // Every name of every command, UTF-8, without the "#".
 std::vector<std::string> AllCommandNames();

@@ -31,7 +31,7 @@ ItemRun Translator::TranslateCommand(std::u32string_view line_without_hash) {
         return std::u32string(U"1");
     };
 
-    const CommandSpec* found = FindCommand(word);
+    const CommandEntry* found = FindCommand(word);
     if (found != nullptr) {
         switch (found->Id) {
             case Command::kChoice2: {

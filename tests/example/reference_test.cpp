@@ -86,7 +86,7 @@ std::vector<ShownExample> ShownExamples() {
 TEST(ScenarioLanguageReference, NamesEveryCommandOfTheTranslatorWithItsOpcode) {
     const std::string reference = Reference();
     ASSERT_FALSE(CommandTable().empty());
-    for (const CommandSpec& command : CommandTable()) {
+    for (const CommandEntry& command : CommandTable()) {
         for (const std::string& name : command.Names) {
             const std::string written = "`#" + name + "`";
             EXPECT_NE(reference.find(written), std::string::npos)
@@ -115,7 +115,7 @@ TEST(ScenarioLanguageReference, CommandTableRowsAgreeWithTheTranslator) {
         }
         rows[line.substr(name_start + 2, name_end - name_start - 2)] = cells;
     }
-    for (const CommandSpec& command : CommandTable()) {
+    for (const CommandEntry& command : CommandTable()) {
         SCOPED_TRACE(command.Names.front());
         ASSERT_EQ(rows.count(command.Names.front()), 1u);
         const std::vector<std::string>& cells = rows[command.Names.front()];
