@@ -97,7 +97,9 @@ void Fill(kora::ProjectFields& fields, const QString& source) {
     fields.SetText(TextField::LargeIcon, "icon.bmp");
     fields.SetText(TextField::TitlePicture, "title.bmp");
     fields.SetText(TextField::SmallIcon, "icon_small.bmp");
-    fields.SetCheck(kora::CheckField::Standalone, kora::kChecked);
+    // A data build: it needs none of the player's resource files, which a
+    // fresh program folder does not hold.
+    fields.SetCheck(kora::CheckField::Standalone, kora::kUnchecked);
 }
 
 // A fresh source folder for one compile.
