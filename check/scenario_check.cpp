@@ -9,6 +9,7 @@
 #include "file_helpers.h"
 #include "native_path.h"
 #include "picture_check.h"
+#include "project.h"
 #include "project_file.h"
 #include "shift_jis.h"
 #include "text_case.h"
@@ -207,8 +208,9 @@ CheckReport CheckProject(const std::string& project_path) {
                                             0});
         return report.Sorted();
     }
-    // The project lies beside its source, whatever path it recorded.
-    fields.SetText(TextField::SourceFile, source);
+    // The project lies beside its source, whatever path it recorded; the
+    // compile checks ask for that source as a full path.
+    fields.SetText(TextField::SourceFile, ProjectSourcePath(project_path));
     CompileSettings settings;
     CaptureCompileSettings(fields, settings);
     return CheckScenario(source, settings, &fields, project_path);

@@ -16,8 +16,10 @@ struct CommandResult {
     std::string output;  // standard output
 };
 
-CommandResult RunKorac(const std::string& arguments) {
-    const std::string command = std::string("'") + KORA_KORAC + "' " + arguments + " 2>&1";
+// Runs korac in the given folder, or in the test's own when none is given.
+CommandResult RunKorac(const std::string& arguments, const std::string& folder = {}) {
+    const std::string command = (folder.empty() ? std::string() : "cd '" + folder + "' && ") + "'" +
+                                KORA_KORAC + "' " + arguments + " 2>&1";
     std::FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     std::array<char, 4096> buffer;
@@ -164,11 +166,15 @@ TEST_F(KoracCheckTest, WarningsAloneExitCleanUnlessTheyCountAsErrors) {
     EXPECT_EQ(RunKorac("check --format xml '" + source_ + "'").status, 2);
 }
 
-TEST(KoracCheckExample, TheExampleStoryChecksClean) {
-    const std::string project = std::string(KORA_EXAMPLE_DIR) + "/story.txt.krv";
-    const CommandResult result = RunKorac("check --werror '" + project + "'");
-    EXPECT_EQ(result.status, 0) << result.output;
-    EXPECT_EQ(result.output, "0 errors, 0 warnings\n");
+TEST(KoracCheckExample, TheExampleStoryChecksCleanByFullOrRelativePath) {
+    // A project named relative to the current folder is still a full source
+    // path to the compile checks.
+    const std::string folder = KORA_EXAMPLE_DIR;
+    for (const CommandResult& result : {RunKorac("check --werror '" + folder + "/story.txt.krv'"),
+                                        RunKorac("check --werror story.txt.krv", folder)}) {
+        EXPECT_EQ(result.status, 0) << result.output;
+        EXPECT_EQ(result.output, "0 errors, 0 warnings\n");
+    }
 }
 
 }  // namespace
