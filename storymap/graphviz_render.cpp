@@ -41,6 +41,15 @@ RenderedMap Failed(std::string why, const std::string& messages) {
     return map;
 }
 
+// One Graphviz context for the whole program. Graphviz's text-measuring
+// plugin caches the last font it used across contexts; freeing a context
+// frees that cache's name, and the next context's first layout reads it
+// after it is gone. A context that lives until the program ends avoids that.
+GVC_t* SharedContext() {
+    static GVC_t* const context = gvContext();
+    return context;
+}
+
 }  // namespace
 
 const char* EngineName(LayoutEngine engine) {
@@ -57,12 +66,11 @@ RenderedMap RenderMap(std::string_view dot, LayoutEngine engine, MapFormat forma
     std::string messages;
     MessageCollector collector(messages);
 
-    GVC_t* context = gvContext();
+    GVC_t* context = SharedContext();
     if (context == nullptr) return Failed("Graphviz could not start", messages);
     const std::string text(dot);  // agmemread wants a terminated string
     Agraph_t* graph = agmemread(text.c_str());
     if (graph == nullptr) {
-        gvFreeContext(context);
         return Failed("Graphviz could not read the map", messages);
     }
 
@@ -83,7 +91,6 @@ RenderedMap RenderMap(std::string_view dot, LayoutEngine engine, MapFormat forma
         gvFreeLayout(context, graph);
     }
     agclose(graph);
-    gvFreeContext(context);
     return map;
 }
 
