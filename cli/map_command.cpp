@@ -38,14 +38,7 @@ bool ParseDepth(const std::string& text, int& depth) {
 bool ParseOptions(const std::vector<std::string>& arguments, MapOptions& options) {
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
-        auto value = [&](std::string& target) {
-            if (i + 1 >= arguments.size()) {
-                UsageError("option " + a + " needs a value");
-                return false;
-            }
-            target = arguments[++i];
-            return true;
-        };
+        auto value = [&](std::string& target) { return TakeOptionValue(arguments, i, target); };
         if (a == "-o" || a == "--output") {
             if (!value(options.output)) return false;
         } else if (a == "--from") {

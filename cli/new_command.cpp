@@ -55,11 +55,7 @@ bool ParseOptions(const std::vector<std::string>& arguments, NewOptions& options
         bool taken = false;
         for (const ValueOption& option : kValueOptions) {
             if (a != option.name) continue;
-            if (i + 1 >= arguments.size()) {
-                UsageError("option " + a + " needs a value");
-                return false;
-            }
-            options.*option.field = arguments[++i];
+            if (!TakeOptionValue(arguments, i, options.*option.field)) return false;
             taken = true;
         }
         if (taken) continue;

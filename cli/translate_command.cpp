@@ -32,14 +32,7 @@ struct TranslateOptions {
 bool ParseOptions(const std::vector<std::string>& arguments, TranslateOptions& options) {
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
-        auto value = [&](std::string& target) {
-            if (i + 1 >= arguments.size()) {
-                UsageError("option " + a + " needs a value");
-                return false;
-            }
-            target = arguments[++i];
-            return true;
-        };
+        auto value = [&](std::string& target) { return TakeOptionValue(arguments, i, target); };
         bool ok = true;
         if (a == "--scenario-name")
             ok = value(options.scenario_name);

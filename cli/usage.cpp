@@ -124,6 +124,15 @@ void UsageError(const std::string& message) {
     std::cerr << "korac: " << message << " (see korac --help)\n";
 }
 
+bool TakeOptionValue(const std::vector<std::string>& arguments, size_t& i, std::string& target) {
+    if (i + 1 >= arguments.size()) {
+        UsageError("option " + arguments[i] + " needs a value");
+        return false;
+    }
+    target = arguments[++i];
+    return true;
+}
+
 void PrintHelp() {
     std::cout << "Usage: korac COMMAND [ARGUMENTS]\n\nCommands:\n";
     for (const Subcommand& subcommand : kSubcommands) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace kora::cli {
 
@@ -19,6 +20,10 @@ enum ExitStatus {
 };
 
 void UsageError(const std::string& message);
+
+// The value after the option at arguments[i]: stores it in target and steps
+// i past it; a usage error when the option is the last argument.
+bool TakeOptionValue(const std::vector<std::string>& arguments, size_t& i, std::string& target);
 
 // korac --help: every subcommand in one line, the reference, the statuses.
 void PrintHelp();
