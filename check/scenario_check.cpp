@@ -17,8 +17,6 @@
 namespace kora {
 namespace {
 
-constexpr const char* kProjectSuffix = ".krv";
-
 std::optional<long> WholeNumber(const std::string& text) {
     if (text.empty()) return std::nullopt;
     size_t i = text[0] == '-' ? 1 : 0;
@@ -190,9 +188,6 @@ CheckReport CheckScenario(const std::string& source_path, const CompileSettings&
 }
 
 CheckReport CheckProject(const std::string& project_path) {
-    std::string source = project_path;
-    if (source.size() > 4 && source.compare(source.size() - 4, 4, kProjectSuffix) == 0)
-        source.resize(source.size() - 4);
     std::string bytes;
     InMemoryProjectFields fields;
     ProjectFileFault fault;
@@ -208,12 +203,13 @@ CheckReport CheckProject(const std::string& project_path) {
                                             0});
         return report.Sorted();
     }
-    // The project lies beside its source, whatever path it recorded; the
-    // compile checks ask for that source as a full path.
-    fields.SetText(TextField::SourceFile, ProjectSourcePath(project_path));
+    // The source is the one korac build compiles: the recorded one, or the
+    // one beside the project when the recorded one is gone; the compile
+    // checks ask for it as a full path.
+    ChooseProjectSource(fields, ProjectSourcePath(project_path));
     CompileSettings settings;
     CaptureCompileSettings(fields, settings);
-    return CheckScenario(source, settings, &fields, project_path);
+    return CheckScenario(fields.Text(TextField::SourceFile), settings, &fields, project_path);
 }
 
 }  // namespace kora

@@ -4,6 +4,7 @@
 
 #include "capture_settings.h"
 #include "check_output.h"
+#include "project.h"
 #include "scenario_check.h"
 #include "usage.h"
 
@@ -51,10 +52,6 @@ bool ParseOptions(const std::vector<std::string>& arguments, CheckOptions& optio
     return true;
 }
 
-bool IsProjectFile(const std::string& path) {
-    return path.size() > 4 && path.compare(path.size() - 4, 4, ".krv") == 0;
-}
-
 }  // namespace
 
 int RunCheckCommand(const std::vector<std::string>& arguments) {
@@ -62,7 +59,7 @@ int RunCheckCommand(const std::vector<std::string>& arguments) {
     if (!ParseOptions(arguments, options)) return kExitUsage;
 
     CheckReport report;
-    if (IsProjectFile(options.target)) {
+    if (IsProjectFilePath(options.target)) {
         report = CheckProject(options.target);
     } else {
         // A bare source is checked with the settings a new project starts with.

@@ -1,6 +1,7 @@
 #include "project_source.h"
 
 #include "file_helpers.h"
+#include "project.h"
 #include "project_fields.h"
 #include "project_file.h"
 #include "project_messages.h"
@@ -10,8 +11,7 @@ namespace kora::cli {
 
 ProjectSource SourceOfArgument(const std::string& argument) {
     ProjectSource found;
-    const std::string suffix = kProjectFileSuffix;
-    if (!EndsWith(argument, suffix)) {
+    if (!IsProjectFilePath(argument)) {
         found.ok = true;
         found.source = argument;
         return found;
@@ -26,15 +26,13 @@ ProjectSource SourceOfArgument(const std::string& argument) {
         found.failure = argument + ": not a project file";
         return found;
     }
-    const std::string beside = argument.substr(0, argument.size() - suffix.size());
-    const std::string named = fields.Text(TextField::SourceFile);
+    const std::string beside = argument.substr(0, argument.size() - 4);
     found.ok = true;
-    found.source = named;
-    if (named != beside && !FileExists(named)) {
-        found.source = beside;
-        found.note = "the project names " + (named.empty() ? std::string("no source") : named) +
+    if (const std::optional<std::string> named = ChooseProjectSource(fields, beside)) {
+        found.note = "the project names " + (named->empty() ? std::string("no source") : *named) +
                      ", which does not exist; using " + beside + " beside the project file";
     }
+    found.source = fields.Text(TextField::SourceFile);
     return found;
 }
 

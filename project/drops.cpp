@@ -36,8 +36,19 @@ std::string FullPath(const std::string& path) {
 
 std::string ProjectSourcePath(const std::string& project_or_source) {
     std::string source = project_or_source;
-    if (EndsWith(source, kProjectFileSuffix)) source.resize(source.size() - 4);
+    if (IsProjectFilePath(source)) source.resize(source.size() - 4);
     return FullPath(source);
+}
+
+bool IsProjectFilePath(const std::string& path) {
+    return path.size() > 4 && EndsWith(path, kProjectFileSuffix);
+}
+
+std::optional<std::string> ChooseProjectSource(ProjectFields& fields, const std::string& beside) {
+    std::string named = fields.Text(TextField::SourceFile);
+    if (named == beside || FileExists(named)) return std::nullopt;
+    fields.SetText(TextField::SourceFile, beside);
+    return named;
 }
 
 std::optional<std::string> SourcePathFromDrop(const std::vector<std::string>& paths) {
@@ -47,7 +58,7 @@ std::optional<std::string> SourcePathFromDrop(const std::vector<std::string>& pa
 
 void ProjectCommands::DropOnWindow(const std::vector<std::string>& paths) {
     const std::string path = FirstOrEmpty(paths);
-    if (EndsWith(path, kProjectFileSuffix)) {
+    if (IsProjectFilePath(path)) {
         OpenProject(path.substr(0, path.size() - 4));
     } else {
         ui_.ShowMessage(kNotProjectFileMessage);
@@ -73,7 +84,7 @@ void ProjectCommands::StartUpArgument(const std::string& argument_text) {
     if (argument_text.empty()) return;
     std::string path = argument_text;
     if (path.find('"') != std::string::npos) path = WithoutFirstAndLastCharacter(path);
-    if (EndsWith(path, kProjectFileSuffix)) {
+    if (IsProjectFilePath(path)) {
         OpenProject(ProjectSourcePath(path));
     } else {
         ui_.ShowMessage(kNotProjectFileMessage);

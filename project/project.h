@@ -87,4 +87,13 @@ std::optional<std::string> SourcePathFromDrop(const std::vector<std::string>& pa
 // the current folder now, because a compile later changes that folder.
 std::string ProjectSourcePath(const std::string& project_or_source);
 
+// Whether a path names a project file (SOURCE.krv) rather than a source.
+bool IsProjectFilePath(const std::string& path);
+
+// The source an opened project compiles: the one its source field names, or
+// the source beside the project file (`beside`) when the named one does not
+// exist, as after the story's folder was moved. Sets the field to the choice
+// and returns the name it replaced, if it replaced one.
+std::optional<std::string> ChooseProjectSource(ProjectFields& fields, const std::string& beside);
+
 }  // namespace kora

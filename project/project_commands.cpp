@@ -38,10 +38,7 @@ void ProjectCommands::LoadProject(const std::string& Filename) {
 std::optional<std::string> ProjectCommands::OpenProject(const std::string& Filename) {
     LoadProject(Filename);
     if (!FileExists(Filename) || state_.CurrentProject != Filename) return std::nullopt;
-    std::string named = fields_.Text(TextField::SourceFile);
-    if (named == Filename || FileExists(named)) return std::nullopt;
-    fields_.SetText(TextField::SourceFile, Filename);
-    return named;
+    return ChooseProjectSource(fields_, Filename);
 }
 
 bool ProjectCommands::HasUnsavedEdits() const {
