@@ -28,17 +28,6 @@ std::string Counted(int count, const char* one) {
 
 }  // namespace
 
-std::string FindingLine(const FileFinding& finding) {
-    const Diagnostic& d = finding.Finding;
-    std::string line = finding.File;
-    if (d.Place.Line > 0) line += ":" + std::to_string(d.Place.Line);
-    if (d.Place.Line > 0 && d.Place.Column > 0) line += ":" + std::to_string(d.Place.Column);
-    line += d.Level == Severity::kError ? ": error: " : ": warning: ";
-    line += d.Message + " [" + d.Code + "]";
-    if (!d.Hint.empty()) line += " — " + d.Hint;
-    return line;
-}
-
 std::string SummaryLine(const CheckReport& report) {
     return Counted(report.Errors(), "error") + ", " + Counted(report.Warnings(), "warning");
 }

@@ -1,8 +1,16 @@
 #include "picture_check.h"
 
+#include <map>
+#include <optional>
+#include <utility>
+
 #include "bitmap_encoder.h"
 #include "bmp_reader.h"
 #include "file_helpers.h"
+#include "native_path.h"
+#include "project_fields.h"
+#include "shift_jis.h"
+#include "text_case.h"
 
 namespace kora {
 namespace {
@@ -23,6 +31,19 @@ std::string KindOf(const std::string& bytes) {
 
 Diagnostic Error(const char* code, std::string message) {
     return Diagnostic{Severity::kError, code, {}, std::move(message), {}, 0};
+}
+
+std::optional<long> WholeNumber(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    size_t i = text[0] == '-' ? 1 : 0;
+    if (i == text.size()) return std::nullopt;
+    for (size_t k = i; k < text.size(); ++k)
+        if (text[k] < '0' || text[k] > '9' || k - i > 9) return std::nullopt;
+    return std::stol(text);
+}
+
+std::string PicturePath(const std::filesystem::path& folder, const std::string& name) {
+    return Utf8Path(folder / NativePath(name));
 }
 
 }  // namespace
@@ -92,6 +113,76 @@ std::vector<Diagnostic> CheckPictureFile(const std::string& path, const std::str
                                           " で、画面 (160x160) より大きいです",
                                       {},
                                       0});
+    }
+    return findings;
+}
+
+std::vector<Diagnostic> CheckScenarioPictures(const Scenario& scenario,
+                                              const std::filesystem::path& folder,
+                                              int bitmap_mode) {
+    std::vector<Diagnostic> findings;
+    // Each picture file is judged once, at its first use; each layer's place
+    // at every use.
+    std::map<std::pair<std::u32string, bool>, std::optional<PictureFacts>> judged;
+    for (const ImageUse& image : scenario.Images) {
+        if (!image.IsFound) continue;
+        const auto key =
+            std::make_pair(FoldCase(Utf8ToUnicode(image.FileOnDisk).value_or(U"")), image.IsLayer);
+        auto found = judged.find(key);
+        if (found == judged.end()) {
+            PictureFacts facts;
+            for (Diagnostic& d :
+                 CheckPictureFile(PicturePath(folder, image.FileOnDisk), image.File,
+                                  image.IsLayer ? PictureUse::kLayer : PictureUse::kPicture,
+                                  bitmap_mode, &facts)) {
+                d.Place = image.Place;
+                findings.push_back(std::move(d));
+            }
+            const bool read = facts.Width > 0;
+            found = judged.emplace(key, read ? std::optional(facts) : std::nullopt).first;
+        }
+        if (!image.IsLayer || !found->second) continue;
+        const auto x = WholeNumber(image.X), y = WholeNumber(image.Y);
+        if (!x || !y) continue;
+        const PictureFacts& facts = *found->second;
+        if (*x >= kScreenSide || *y >= kScreenSide || *x + facts.Width <= 0 ||
+            *y + facts.Height <= 0) {
+            findings.push_back(Diagnostic{Severity::kWarning,
+                                          "W-layer-off-screen",
+                                          image.Place,
+                                          "レイヤー「" + image.File + "」は (" + image.X + ", " +
+                                              image.Y + ") に置かれ、画面 (160x160) の外にあります",
+                                          {},
+                                          0});
+        }
+    }
+    return findings;
+}
+
+std::vector<Diagnostic> CheckSettingPictures(const CompileSettings& settings,
+                                             const std::filesystem::path& folder, bool in_project) {
+    struct SettingPicture {
+        bool Used;
+        const std::string& Name;
+        PictureUse Use;
+        TextField Field;
+    };
+    const SettingPicture pictures[] = {
+        {settings.UseLargeIcon, settings.LargeIconFile, PictureUse::kLargeIcon,
+         TextField::LargeIcon},
+        {settings.UseTitlePicture, settings.TitlePictureFile, PictureUse::kTitle,
+         TextField::TitlePicture},
+        {true, settings.SmallIconFile, PictureUse::kSmallIcon, TextField::SmallIcon},
+    };
+    std::vector<Diagnostic> findings;
+    for (const SettingPicture& picture : pictures) {
+        const std::string path = PicturePath(folder, picture.Name);
+        if (!picture.Used || picture.Name.empty() || !FileExists(path)) continue;
+        for (Diagnostic d :
+             CheckPictureFile(path, picture.Name, picture.Use, settings.BitmapMode)) {
+            d.Place.Line = in_project ? static_cast<int32_t>(picture.Field) : 0;
+            findings.push_back(std::move(d));
+        }
     }
     return findings;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "compile_settings.h"
 #include "scenario.h"
 
 namespace kora {
@@ -30,5 +32,17 @@ struct PictureFacts {
 std::vector<Diagnostic> CheckPictureFile(const std::string& path, const std::string& shown,
                                          PictureUse use, int bitmap_mode,
                                          PictureFacts* facts = nullptr);
+
+// Every picture and layer of the scenario that lies in the folder, each file
+// opened and encoded once, its findings at its first use; and every layer use
+// placed wholly off the screen.
+std::vector<Diagnostic> CheckScenarioPictures(const Scenario& scenario,
+                                              const std::filesystem::path& folder, int bitmap_mode);
+
+// The icons and the title picture the settings name, those that lie in the
+// folder (a missing one is a finding of the compile checks). With in_project
+// each finding stands at its field's line of the project file.
+std::vector<Diagnostic> CheckSettingPictures(const CompileSettings& settings,
+                                             const std::filesystem::path& folder, bool in_project);
 
 }  // namespace kora

@@ -17,15 +17,6 @@
 namespace kora {
 namespace {
 
-std::optional<long> WholeNumber(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    size_t i = text[0] == '-' ? 1 : 0;
-    if (i == text.size()) return std::nullopt;
-    for (size_t k = i; k < text.size(); ++k)
-        if (text[k] < '0' || text[k] > '9' || k - i > 9) return std::nullopt;
-    return std::stol(text);
-}
-
 class ReportBuilder {
   public:
     void Add(const std::string& file, Diagnostic finding) {
@@ -113,22 +104,8 @@ CheckReport CheckScenario(const std::string& source_path, const CompileSettings&
     CheckSettingCharacters(settings, settings_file, fields != nullptr, report);
 
     const std::filesystem::path folder = NativePath(source_path).parent_path();
-    auto picture_path = [&](const std::string& name) {
-        return Utf8Path(folder / NativePath(name));
-    };
-    auto check_setting_picture = [&](const std::string& name, PictureUse use, TextField field) {
-        if (name.empty() || !FileExists(picture_path(name))) return;
-        for (Diagnostic d : CheckPictureFile(picture_path(name), name, use, settings.BitmapMode)) {
-            d.Place.Line = fields ? static_cast<int32_t>(field) : 0;
-            report.Add(settings_file, std::move(d));
-        }
-    };
-    if (settings.UseLargeIcon)
-        check_setting_picture(settings.LargeIconFile, PictureUse::kLargeIcon, TextField::LargeIcon);
-    if (settings.UseTitlePicture)
-        check_setting_picture(settings.TitlePictureFile, PictureUse::kTitle,
-                              TextField::TitlePicture);
-    check_setting_picture(settings.SmallIconFile, PictureUse::kSmallIcon, TextField::SmallIcon);
+    for (Diagnostic& d : CheckSettingPictures(settings, folder, fields != nullptr))
+        report.Add(settings_file, std::move(d));
 
     std::string source;
     if (const FileStatus read = ReadWholeFile(source_path, source); !read) {
@@ -147,43 +124,8 @@ CheckReport CheckScenario(const std::string& source_path, const CompileSettings&
     source = std::string();
     for (const Diagnostic& d : scenario.Diagnostics) report.Add(source_path, d);
 
-    // Each picture file is judged once, at its first use; each layer's place
-    // at every use.
-    std::map<std::pair<std::u32string, bool>, std::optional<PictureFacts>> judged;
-    for (const ImageUse& image : scenario.Images) {
-        if (!image.IsFound) continue;
-        const auto key =
-            std::make_pair(FoldCase(Utf8ToUnicode(image.FileOnDisk).value_or(U"")), image.IsLayer);
-        auto found = judged.find(key);
-        if (found == judged.end()) {
-            PictureFacts facts;
-            std::vector<Diagnostic> findings =
-                CheckPictureFile(picture_path(image.FileOnDisk), image.File,
-                                 image.IsLayer ? PictureUse::kLayer : PictureUse::kPicture,
-                                 settings.BitmapMode, &facts);
-            const bool read = facts.Width > 0;
-            for (Diagnostic& d : findings) {
-                d.Place = image.Place;
-                report.Add(source_path, std::move(d));
-            }
-            found = judged.emplace(key, read ? std::optional(facts) : std::nullopt).first;
-        }
-        if (!image.IsLayer || !found->second) continue;
-        const auto x = WholeNumber(image.X), y = WholeNumber(image.Y);
-        if (!x || !y) continue;
-        const PictureFacts& facts = *found->second;
-        if (*x >= kScreenSide || *y >= kScreenSide || *x + facts.Width <= 0 ||
-            *y + facts.Height <= 0) {
-            report.Add(source_path,
-                       Diagnostic{Severity::kWarning,
-                                  "W-layer-off-screen",
-                                  image.Place,
-                                  "レイヤー「" + image.File + "」は (" + image.X + ", " + image.Y +
-                                      ") に置かれ、画面 (160x160) の外にあります",
-                                  {},
-                                  0});
-        }
-    }
+    for (Diagnostic& d : CheckScenarioPictures(scenario, folder, settings.BitmapMode))
+        report.Add(source_path, std::move(d));
     return report.Sorted();
 }
 

@@ -4,17 +4,11 @@
 #include <vector>
 
 #include "compile_settings.h"
+#include "finding_line.h"
 #include "project_fields.h"
 #include "scenario.h"
 
 namespace kora {
-
-// One finding and the file it belongs to (the source, the project file or a
-// picture), as the person named it.
-struct FileFinding {
-    std::string File;
-    Diagnostic Finding;
-};
 
 struct CheckReport {
     std::vector<FileFinding> Findings;  // sorted by file order, then line and column

@@ -2,7 +2,9 @@
 #include "compile_checks.h"
 #include "compile_messages.h"
 #include "file_helpers.h"
+#include "picture_pass.h"
 #include "process.h"
+#include "project_messages.h"
 #include "shift_jis.h"
 #include "tool_commands.h"
 #include "tool_files.h"
@@ -53,7 +55,15 @@ CompileOutcome Compiler::RunCompile(const std::string& area) {
     settings.IsBusy = true;
 
     ToolStage stage = ToolStage::kFailed;
-    if (translator_.ErrorRisen == 0) stage = RunTools(source, work.Path());
+    if (translator_.ErrorRisen == 0) {
+        // A picture the resource compiler would refuse fails the build before
+        // any tool runs, and the log names it at its scenario line.
+        const std::vector<std::string> refused =
+            PictureErrorLines(translator_.Model, settings, source, source + kProjectFileSuffix,
+                              [this] { YieldToWindows(); });
+        for (const std::string& line : refused) ui_.TranslationLog().AppendLogLine(line);
+        stage = refused.empty() ? RunTools(source, work.Path()) : ToolStage::kToolFailed;
+    }
     // The failed tool's own words, already in the log, say why the build
     // failed; the fixed build-failure message that follows cannot.
     if (stage == ToolStage::kToolFailed) ui_.ShowTranslationWindow(source);

@@ -1,0 +1,67 @@
+#include "picture_pass.h"
+
+#include <algorithm>
+#include <array>
+
+#include "file_helpers.h"
+#include "finding_line.h"
+#include "native_path.h"
+#include "picture_check.h"
+
+namespace kora {
+namespace {
+
+bool HasError(const std::vector<Diagnostic>& findings) {
+    return std::any_of(findings.begin(), findings.end(),
+                       [](const Diagnostic& d) { return d.Level == Severity::kError; });
+}
+
+// Whether a picture of the translation's tables keeps the build from
+// succeeding, or lies on disk under a name differing in case, which only
+// the reader's uses resolve.
+bool NeedsPlaces(const std::array<std::u32string, kImageTableSize>& table, int32_t next,
+                 PictureUse use, const std::filesystem::path& folder, int bitmap_mode,
+                 const std::function<void()>& yield) {
+    for (int32_t i = 1; i < next; ++i) {
+        const std::string name = WrittenText(table[i]);
+        const std::string path = Utf8Path(folder / NativePath(name));
+        const bool refused =
+            !FileExists(path) || HasError(CheckPictureFile(path, name, use, bitmap_mode));
+        yield();
+        if (refused) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> PictureErrorLines(const Scenario& translated,
+                                           const CompileSettings& settings,
+                                           const std::string& source_path,
+                                           const std::string& project_path,
+                                           const std::function<void()>& yield) {
+    const std::filesystem::path folder = NativePath(source_path).parent_path();
+    std::vector<std::string> lines;
+    for (const Diagnostic& d : CheckSettingPictures(settings, folder, true))
+        if (d.Level == Severity::kError) lines.push_back(FindingLine({project_path, d}));
+    yield();
+
+    // The translation keeps each file once, without its places; the source
+    // is read again for them only when a picture fails.
+    if (!NeedsPlaces(translated.Pictures, translated.NextPicture, PictureUse::kPicture, folder,
+                     settings.BitmapMode, yield) &&
+        !NeedsPlaces(translated.Layers, translated.NextLayer, PictureUse::kLayer, folder,
+                     settings.BitmapMode, yield))
+        return lines;
+    std::string source;
+    if (!ReadWholeFile(source_path, source)) return lines;
+    ReadOptions options;
+    options.ImageFolder = folder;
+    options.IsVertical = settings.IsVertical;
+    const Scenario scenario = ReadScenario(source, options);
+    for (const Diagnostic& d : CheckScenarioPictures(scenario, folder, settings.BitmapMode))
+        if (d.Level == Severity::kError) lines.push_back(FindingLine({source_path, d}));
+    return lines;
+}
+
+}  // namespace kora
