@@ -7,7 +7,8 @@ std::string FindingLine(const FileFinding& finding) {
     std::string line = finding.File;
     if (d.Place.Line > 0) line += ":" + std::to_string(d.Place.Line);
     if (d.Place.Line > 0 && d.Place.Column > 0) line += ":" + std::to_string(d.Place.Column);
-    line += d.Level == Severity::kError ? ": error: " : ": warning: ";
+    if (!line.empty()) line += ": ";
+    line += d.Level == Severity::kError ? "error: " : "warning: ";
     line += d.Message + " [" + d.Code + "]";
     if (!d.Hint.empty()) line += " — " + d.Hint;
     return line;

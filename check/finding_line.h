@@ -14,7 +14,8 @@ struct FileFinding {
 };
 
 // "FILE:LINE:COLUMN: error: MESSAGE [CODE]", without the column or the line
-// when the finding has none, and the hint after " — ".
+// when the finding has none, without the file when it has no name, and the
+// hint after " — ".
 std::string FindingLine(const FileFinding& finding);
 
 }  // namespace kora

@@ -11,6 +11,7 @@
 #include "picture_check.h"
 #include "project.h"
 #include "project_file.h"
+#include "project_messages.h"
 #include "shift_jis.h"
 #include "text_case.h"
 
@@ -127,6 +128,25 @@ CheckReport CheckScenario(const std::string& source_path, const CompileSettings&
     for (Diagnostic& d : CheckScenarioPictures(scenario, folder, settings.BitmapMode))
         report.Add(source_path, std::move(d));
     return report.Sorted();
+}
+
+CheckReport CheckProjectFields(const ProjectFields& fields) {
+    const std::string source = fields.Text(TextField::SourceFile);
+    if (source.empty()) {
+        CheckReport report;
+        for (const std::string& message : AllFailedChecks(fields))
+            report.Findings.push_back(
+                {{}, Diagnostic{Severity::kError, "E-project-field", {}, message, {}, 0}});
+        return report;
+    }
+    const std::string project = source + kProjectFileSuffix;
+    CompileSettings settings;
+    CaptureCompileSettings(fields, settings);
+    CheckReport report = CheckScenario(source, settings, &fields, project);
+    for (FileFinding& finding : report.Findings)
+        if (finding.File == source || finding.File == project)
+            finding.File = FileNamePart(finding.File);
+    return report;
 }
 
 CheckReport CheckProject(const std::string& project_path) {

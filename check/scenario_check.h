@@ -25,6 +25,12 @@ CheckReport CheckScenario(const std::string& source_path, const CompileSettings&
                           const ProjectFields* fields = nullptr,
                           const std::string& project_path = {});
 
+// Checks the project as the window's fields hold it now, saved or not: the
+// source they name and the project file beside it, each shown by its name
+// in the source folder ("story.txt:17:7"). Without a source only the
+// fields are checked.
+CheckReport CheckProjectFields(const ProjectFields& fields);
+
 // Loads a project file and checks it and its scenario. A project that does
 // not load is one error.
 CheckReport CheckProject(const std::string& project_path);

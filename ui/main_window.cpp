@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 
 #include "apply_font.h"
+#include "check_output.h"
 #include "compile.h"
 #include "dropped_files.h"
 #include "file_helpers.h"
@@ -109,6 +111,7 @@ void MainWindow::ConnectControls() {
     connect(MENU_FONT, &QAction::triggered, this, [this] { MENU_FONT_Click(); });
     connect(MENU_EXIT, &QAction::triggered, this, [this] { MENU_EXIT_Click(); });
     connect(MENU_COMPILE, &QAction::triggered, this, [this] { MENU_COMPILE_Click(); });
+    connect(MENU_CHECK, &QAction::triggered, this, [this] { MENU_CHECK_Click(); });
     connect(MENU_VERSION, &QAction::triggered, this, [this] { MENU_VERSION_Click(); });
     connect(MENU_STORYMAP, &QAction::triggered, this, [this] { MENU_STORYMAP_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -284,6 +287,22 @@ void MainWindow::MENU_EXIT_Click() {
 void MainWindow::MENU_COMPILE_Click() {
     compiler_->CompileProject();
     RememberCurrentProject();
+}
+
+void MainWindow::MENU_CHECK_Click() {
+    // The translation window and its log belong to the running compile.
+    if (state_.Settings.IsBusy) {
+        ui_.Beep();
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CheckReport report = CheckProjectFields(*this);
+    QApplication::restoreOverrideCursor();
+    ui_.ShowTranslationWindow(Text(TextField::SourceFile));
+    TranslatorHost& log = ui_.TranslationLog();
+    log.ClearLog();
+    for (const FileFinding& finding : report.Findings) log.AppendLogLine(FindingLine(finding));
+    log.AppendLogLine(SummaryLine(report));
 }
 
 void MainWindow::MENU_VERSION_Click() {

@@ -62,6 +62,10 @@ class MainWindow : public QMainWindow, public ProjectFields {
     void MENU_FONT_Click();
     void MENU_EXIT_Click();
     void MENU_COMPILE_Click();
+    // Lists every finding of the project as the fields hold it now in the
+    // translation window's log, then the count of errors and warnings;
+    // refused with a beep while a compile runs, as Compile is.
+    void MENU_CHECK_Click();
     void MENU_VERSION_Click();
     void MENU_STORYMAP_Click();
     void Command1_Click();
@@ -81,7 +85,7 @@ class MainWindow : public QMainWindow, public ProjectFields {
     QPushButton* Command1;
     QMenu *FileMenu, *HelpMenu, *MENU_RECENT;
     QAction *MENU_NEWPRJ, *MENU_OPENPRJ, *MENU_Savesettings, *MENU_DELIM1, *MENU_FONT, *MENU_DELIM2,
-        *MENU_EXIT, *MENU_COMPILE, *MENU_VERSION;
+        *MENU_EXIT, *MENU_COMPILE, *MENU_CHECK, *MENU_VERSION;
     QMenu* ViewMenu;
     QAction* MENU_STORYMAP;
 

@@ -134,6 +134,8 @@ void MainWindow::CreateMenus() {
     MENU_DELIM2 = Named(FileMenu->addSeparator(), "MENU_DELIM2");
     MENU_EXIT = Named(FileMenu->addAction("E&xit"), "MENU_EXIT");
     MENU_COMPILE = Named(menuBar()->addAction("&Compile"), "MENU_COMPILE");
+    // Beside Compile: every finding of the project at once, nothing built.
+    MENU_CHECK = Named(menuBar()->addAction("Chec&k"), "MENU_CHECK");
     ViewMenu = Named(menuBar()->addMenu("&View"), "ViewMenu");
     MENU_STORYMAP = Named(ViewMenu->addAction("&Story Map"), "MENU_STORYMAP");
     HelpMenu = Named(menuBar()->addMenu("&Help"), "HelpMenu");

@@ -216,6 +216,9 @@ void MainWindowTest::menusHaveTheirEntries_data() {
     QTest::newRow("compile") << "MENU_COMPILE"
                              << "&Compile"
                              << "";
+    QTest::newRow("check") << "MENU_CHECK"
+                           << "Chec&k"
+                           << "";
     QTest::newRow("version") << "MENU_VERSION"
                              << "&Version"
                              << "&Help";
