@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "command_options.h"
 #include "compile.h"
 #include "compile_checks.h"
 #include "compile_messages.h"
@@ -83,28 +84,11 @@ class TerminalUserInterface : public UserInterface, public TranslatorHost {
 };
 
 bool ParseOptions(const std::vector<std::string>& arguments, BuildOptions& options) {
-    for (const std::string& argument : arguments) {
-        if (argument == "--standalone") {
-            options.standalone = true;
-        } else if (argument == "--overwrite") {
-            options.overwrite = true;
-        } else if (argument == "--install") {
-            options.install = true;
-        } else if (argument.size() > 1 && argument[0] == '-') {
-            UsageError("unknown option " + argument);
-            return false;
-        } else if (options.project.empty()) {
-            options.project = argument;
-        } else {
-            UsageError("more than one project given");
-            return false;
-        }
-    }
-    if (options.project.empty()) {
-        UsageError("no project given");
-        return false;
-    }
-    return true;
+    return CommandOptions("project")
+        .Flag("--standalone", options.standalone)
+        .Flag("--overwrite", options.overwrite)
+        .Flag("--install", options.install)
+        .Parse(arguments, options.project);
 }
 
 int ExitStatusOf(CompileOutcome outcome) {

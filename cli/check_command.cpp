@@ -4,6 +4,7 @@
 
 #include "capture_settings.h"
 #include "check_output.h"
+#include "command_options.h"
 #include "project.h"
 #include "scenario_check.h"
 #include "usage.h"
@@ -20,35 +21,17 @@ struct CheckOptions {
 };
 
 bool ParseOptions(const std::vector<std::string>& arguments, CheckOptions& options) {
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        if (a == "--format") {
-            if (i + 1 >= arguments.size()) {
-                UsageError("option --format needs a value");
-                return false;
-            }
-            const std::string& format = arguments[++i];
-            if (format != "text" && format != "json") {
-                UsageError("unknown format " + format);
-                return false;
-            }
-            options.json = format == "json";
-        } else if (a == "--werror") {
-            options.warnings_are_errors = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            UsageError("unknown option " + a);
-            return false;
-        } else if (options.target.empty()) {
-            options.target = a;
-        } else {
-            UsageError("more than one file given");
-            return false;
-        }
-    }
-    if (options.target.empty()) {
-        UsageError("no project or source file given");
+    std::string format = "text";
+    if (!CommandOptions("project or source file")
+             .Value("--format", format)
+             .Flag("--werror", options.warnings_are_errors)
+             .Parse(arguments, options.target))
+        return false;
+    if (format != "text" && format != "json") {
+        UsageError("unknown format " + format);
         return false;
     }
+    options.json = format == "json";
     return true;
 }
 

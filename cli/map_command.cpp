@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <iostream>
+#include <optional>
 
+#include "command_options.h"
 #include "dot_writer.h"
 #include "file_helpers.h"
 #include "graphviz_render.h"
@@ -21,9 +23,8 @@ struct MapOptions {
     std::string input;
     std::string output;
     MapFile kind = MapFile::kSvg;
-    bool from_given = false;
-    std::string from;
-    int depth = -1;  // -1: not given
+    std::optional<std::string> from;  // the scene the map starts from
+    int depth = -1;                   // -1: not given
 };
 
 // The depth a --from without --depth draws.
@@ -36,33 +37,16 @@ bool ParseDepth(const std::string& text, int& depth) {
 }
 
 bool ParseOptions(const std::vector<std::string>& arguments, MapOptions& options) {
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        auto value = [&](std::string& target) { return TakeOptionValue(arguments, i, target); };
-        if (a == "-o" || a == "--output") {
-            if (!value(options.output)) return false;
-        } else if (a == "--from") {
-            if (!value(options.from)) return false;
-            options.from_given = true;
-        } else if (a == "--depth") {
-            std::string depth;
-            if (!value(depth)) return false;
-            if (!ParseDepth(depth, options.depth)) {
-                UsageError("--depth needs a whole number of steps, 0 or more, not " + depth);
-                return false;
-            }
-        } else if (a.size() > 1 && a[0] == '-') {
-            UsageError("unknown option " + a);
-            return false;
-        } else if (options.input.empty()) {
-            options.input = a;
-        } else {
-            UsageError("more than one project or source given");
-            return false;
-        }
-    }
-    if (options.input.empty()) {
-        UsageError("no project or source given");
+    std::optional<std::string> depth;
+    if (!CommandOptions("project or source")
+             .Value("-o", options.output)
+             .Value("--output", options.output)
+             .Value("--from", options.from)
+             .Value("--depth", depth)
+             .Parse(arguments, options.input))
+        return false;
+    if (depth && !ParseDepth(*depth, options.depth)) {
+        UsageError("--depth needs a whole number of steps, 0 or more, not " + *depth);
         return false;
     }
     if (options.output.empty()) return true;
@@ -97,15 +81,15 @@ int RunMapCommand(const std::vector<std::string>& arguments) {
         return kExitTranslationFailed;
     }
     storymap::StoryGraph graph = std::move(story.graph);
-    if (options.from_given || options.depth >= 0) {
+    if (options.from || options.depth >= 0) {
         // Without --from the part ahead of the start scene is drawn.
-        const int centre = options.from_given     ? storymap::FindScene(graph, options.from)
+        const int centre = options.from           ? storymap::FindScene(graph, *options.from)
                            : graph.Scenes.empty() ? storymap::kNoScene
                                                   : 0;
         if (centre == storymap::kNoScene) {
             std::cerr << "korac: "
-                      << (options.from_given ? "no scene is labelled " + options.from
-                                             : std::string("the scenario has no scenes"))
+                      << (options.from ? "no scene is labelled " + *options.from
+                                       : std::string("the scenario has no scenes"))
                       << "\n";
             return kExitUsage;
         }

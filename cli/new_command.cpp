@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "command_options.h"
 #include "file_helpers.h"
 #include "native_path.h"
 #include "project.h"
@@ -35,51 +36,20 @@ struct NewOptions {
 };
 
 bool ParseOptions(const std::vector<std::string>& arguments, NewOptions& options) {
-    struct ValueOption {
-        const char* name;
-        std::string NewOptions::*field;
-    };
-    static const ValueOption kValueOptions[] = {
-        {"--output", &NewOptions::output},
-        {"--creator-id", &NewOptions::creator_id},
-        {"--scenario-name", &NewOptions::scenario_name},
-        {"--author", &NewOptions::author},
-        {"--date", &NewOptions::date},
-        {"--palm-name", &NewOptions::palm_name},
-        {"--large-icon", &NewOptions::large_icon},
-        {"--small-icon", &NewOptions::small_icon},
-        {"--title-picture", &NewOptions::title_picture},
-    };
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        bool taken = false;
-        for (const ValueOption& option : kValueOptions) {
-            if (a != option.name) continue;
-            if (!TakeOptionValue(arguments, i, options.*option.field)) return false;
-            taken = true;
-        }
-        if (taken) continue;
-        if (a == "--vertical") {
-            options.vertical = true;
-        } else if (a == "--color16") {
-            options.color16 = true;
-        } else if (a == "--force") {
-            options.force = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            UsageError("unknown option " + a);
-            return false;
-        } else if (options.source.empty()) {
-            options.source = a;
-        } else {
-            UsageError("more than one source file given");
-            return false;
-        }
-    }
-    if (options.source.empty()) {
-        UsageError("no source file given");
-        return false;
-    }
-    return true;
+    return CommandOptions("source file")
+        .Value("--output", options.output)
+        .Value("--creator-id", options.creator_id)
+        .Value("--scenario-name", options.scenario_name)
+        .Value("--author", options.author)
+        .Value("--date", options.date)
+        .Value("--palm-name", options.palm_name)
+        .Value("--large-icon", options.large_icon)
+        .Value("--small-icon", options.small_icon)
+        .Value("--title-picture", options.title_picture)
+        .Flag("--vertical", options.vertical)
+        .Flag("--color16", options.color16)
+        .Flag("--force", options.force)
+        .Parse(arguments, options.source);
 }
 
 std::string Today() {

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "capture_settings.h"
+#include "command_options.h"
 #include "translation_diagnostic.h"
 #include "translator.h"
 #include "usage.h"
@@ -30,48 +31,19 @@ struct TranslateOptions {
 };
 
 bool ParseOptions(const std::vector<std::string>& arguments, TranslateOptions& options) {
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        auto value = [&](std::string& target) { return TakeOptionValue(arguments, i, target); };
-        bool ok = true;
-        if (a == "--scenario-name")
-            ok = value(options.scenario_name);
-        else if (a == "--author")
-            ok = value(options.author);
-        else if (a == "--date")
-            ok = value(options.date);
-        else if (a == "--palm-name")
-            ok = value(options.palm_name);
-        else if (a == "--large-icon")
-            ok = value(options.large_icon);
-        else if (a == "--small-icon")
-            ok = value(options.small_icon);
-        else if (a == "--title-picture")
-            ok = value(options.title_picture);
-        else if (a == "--no-large-icon")
-            options.use_large_icon = false;
-        else if (a == "--no-title-picture")
-            options.use_title_picture = false;
-        else if (a == "--vertical")
-            options.vertical = true;
-        else if (a == "--color16")
-            options.color16 = true;
-        else if (a.size() > 1 && a[0] == '-') {
-            UsageError("unknown option " + a);
-            return false;
-        } else if (options.source.empty()) {
-            options.source = a;
-        } else {
-            UsageError("more than one source file given");
-            return false;
-        }
-        if (!ok) return false;
-    }
-    if (options.source.empty()) {
-        UsageError("no source file given");
-        return false;
-    }
-    return true;
+    return CommandOptions("source file")
+        .Value("--scenario-name", options.scenario_name)
+        .Value("--author", options.author)
+        .Value("--date", options.date)
+        .Value("--palm-name", options.palm_name)
+        .Value("--large-icon", options.large_icon)
+        .Value("--small-icon", options.small_icon)
+        .Value("--title-picture", options.title_picture)
+        .Flag("--no-large-icon", options.use_large_icon, false)
+        .Flag("--no-title-picture", options.use_title_picture, false)
+        .Flag("--vertical", options.vertical)
+        .Flag("--color16", options.color16)
+        .Parse(arguments, options.source);
 }
 
 }  // namespace
