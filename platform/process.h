@@ -31,10 +31,11 @@ using KeepWaiting = std::function<bool()>;
 // empty), never through a shell, and waits for its end, calling keep_waiting
 // between polls. The program's output is collected where it can never fill
 // up and hold the program; when no place for it can be made, the program
-// writes where ours writes. On POSIX the program runs in a process group of
-// its own, so a Ctrl-C on the terminal reaches us alone and we stop it; a
-// stop asks it to end (SIGTERM), so that it can remove its own temporary
-// files, and ends it (SIGKILL) after kStopGraceMilliseconds.
+// writes where ours writes. The program runs in a process group of its own,
+// so a Ctrl-C on the terminal or console reaches us alone and we stop it. On
+// POSIX a stop asks it to end (SIGTERM), so that it can remove its own
+// temporary files, and ends it (SIGKILL) after kStopGraceMilliseconds; on
+// Windows a stop ends it at once.
 RunStatus RunAndWait(const std::string& program_path, const std::vector<std::string>& arguments,
                      const std::string& working_folder, const KeepWaiting& keep_waiting);
 

@@ -9,6 +9,7 @@
 
 #include "native_path.h"
 #include "process.h"
+#include "process_windows.h"
 
 namespace kora {
 namespace {
@@ -26,10 +27,7 @@ std::wstring QuoteArgument(const std::wstring& argument) {
             ++backslashes;
             continue;
         }
-        if (c == L'"')
-            quoted.append(backslashes * 2 + 1, L'\\');
-        else
-            quoted.append(backslashes, L'\\');
+        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
         backslashes = 0;
         quoted += c;
     }
@@ -74,13 +72,18 @@ std::string ReadOutputFile(HANDLE file) {
 
 }  // namespace
 
-RunStatus RunAndWait(const std::string& program_path, const std::vector<std::string>& arguments,
-                     const std::string& working_folder, const KeepWaiting& keep_waiting) {
+std::wstring WindowsCommandLine(const std::vector<std::string>& arguments) {
     std::wstring command_line;
     for (const std::string& argument : arguments) {
         if (!command_line.empty()) command_line += L' ';
         command_line += QuoteArgument(Wide(argument));
     }
+    return command_line;
+}
+
+RunStatus RunAndWait(const std::string& program_path, const std::vector<std::string>& arguments,
+                     const std::string& working_folder, const KeepWaiting& keep_waiting) {
+    std::wstring command_line = WindowsCommandLine(arguments);
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -97,7 +100,10 @@ RunStatus RunAndWait(const std::string& program_path, const std::vector<std::str
     PROCESS_INFORMATION process{};
     const std::wstring program = Wide(program_path);
     const std::wstring folder = Wide(working_folder);
-    if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, capture, 0, nullptr,
+    // A process group of its own keeps a Ctrl-C on the console from reaching
+    // the tool: it reaches us, and we stop the tool and clean up.
+    if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, capture,
+                        CREATE_NEW_PROCESS_GROUP, nullptr,
                         folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
         RunStatus failed;
         failed.result = RunResult::kCouldNotStart;

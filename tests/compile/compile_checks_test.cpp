@@ -5,6 +5,7 @@
 #include "../support/temp_folder.h"
 #include "compile_checks.h"
 #include "compile_messages.h"
+#include "file_helpers.h"
 
 namespace kora::testing {
 namespace {
@@ -47,9 +48,12 @@ const CheckCase kCases[] = {
     {"no source", [](auto& f, auto&) { Set(f, TextField::SourceFile, ""); }, kNoSourceMessage},
     {"bare source name", [](auto& f, auto&) { Set(f, TextField::SourceFile, "story.txt"); },
      kSourceNotFullPathMessage},
+#ifndef _WIN32
+    // On Windows the backslash separates folders.
     {"backslash is no separator here",
      [](auto& f, auto&) { Set(f, TextField::SourceFile, "C:\\novel\\story.txt"); },
      kSourceNotFullPathMessage},
+#endif
     {"no output", [](auto& f, auto&) { Set(f, TextField::OutputFile, ""); }, kNoOutputMessage},
     {"creator of three", [](auto& f, auto&) { Set(f, TextField::CreatorId, "ABC"); },
      kCreatorIdMessage},
@@ -119,7 +123,7 @@ TEST_F(CompileChecksTest, UnwritableFolderIsReportedBeforeTheNameAndLeavesNothin
     // of the old write test's name is the user's and stays.
     WriteFile(folder_.Path("out"), "a file");
     WriteFile(folder_.Path("story.txt.tempkrvx"), "the user's own");
-    fields_.SetText(TextField::OutputFile, "out/story.prc");
+    fields_.SetText(TextField::OutputFile, std::string("out") + kPathSeparator + "story.prc");
     fields_.SetText(TextField::PalmName, "ABC_S");
     const auto before = FolderContents(folder_.Path());
 

@@ -28,7 +28,8 @@ TEST_F(ToolRunTest, EachFileFailureIsNamedCleanedUpAndTouchesNoUserFile) {
         {Operation::kSetCurrentFolder, "novel", kFolderChangeFailedMessage, novel_, 0},
         {Operation::kMakeWorkFolder, "kora-work", kWorkFolderFailedMessage, area, 0},
         {Operation::kCopy, "MINE.GRC", kCopyFailedMessage, novel_ + "MINE.GRC", 0},
-        {Operation::kCopy, "y2.grc", kCopyFailedMessage, program_ + "yokogaki/y2.grc", 0},
+        {Operation::kCopy, "y2.grc", kCopyFailedMessage,
+         program_ + "yokogaki" + kPathSeparator + "y2.grc", 0},
         {Operation::kInstall, "story.prc", kOutputReplaceFailedMessage, novel_ + "story.prc", 2},
     };
     for (const Case& c : cases) {

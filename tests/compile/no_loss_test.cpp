@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -16,22 +14,18 @@ TEST_F(ToolRunTest, UsersFilesOfTheNamesTheCompileUsesAreNeverTouched) {
     // Same names as the tools, the resource sets and pilrc's output, the
     // script, the two old overwrite names, and a log the user keeps.
     const std::map<std::string, std::string> users = {
-        {"pilrc", "my pilrc"},
-        {"build-prc", "my build-prc"},
-        {"y1.grc", "my copy of a resource"},
-        {"MINE.GRC", "my own resource"},
-        {"tSTR03e8.bin", "my string table"},
-        {"extra.bin", "my extra resource"},
-        {"story.txt.RCP", "my script"},
-        {"story.txt.overwrite.rcp", "kept"},
-        {"story.txtoverwrite.rcp", "kept too"},
-        {"log.txt", "my log"},
+        {kPilrcFileName, "my pilrc"},           {kBuildPrcFileName, "my build-prc"},
+        {"y1.grc", "my copy of a resource"},    {"MINE.GRC", "my own resource"},
+        {"tSTR03e8.bin", "my string table"},    {"extra.bin", "my extra resource"},
+        {"story.txt.RCP", "my script"},         {"story.txt.overwrite.rcp", "kept"},
+        {"story.txtoverwrite.rcp", "kept too"}, {"log.txt", "my log"},
     };
     for (const auto& [name, bytes] : users) WriteFile(novel_ + name, bytes);
-    chmod((novel_ + "extra.bin").c_str(), 0640);
+    namespace fs = std::filesystem;
+    fs::permissions(novel_ + "extra.bin",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     const auto before = FolderContents(novel_);
-    struct stat extra_before;
-    stat((novel_ + "extra.bin").c_str(), &extra_before);
+    const FileStamp extra_before = StampOf(novel_ + "extra.bin");
 
     ASSERT_EQ(Compile(), CompileOutcome::kBuilt);
 
@@ -39,15 +33,12 @@ TEST_F(ToolRunTest, UsersFilesOfTheNamesTheCompileUsesAreNeverTouched) {
     after.erase("story.prc");
     after.erase("story.txt.krv");
     EXPECT_EQ(after, before);
-    struct stat extra_after;
-    stat((novel_ + "extra.bin").c_str(), &extra_after);
-    EXPECT_EQ(extra_after.st_ino, extra_before.st_ino);
-    EXPECT_EQ(extra_after.st_mode, extra_before.st_mode);
-    EXPECT_EQ(extra_after.st_mtim.tv_nsec, extra_before.st_mtim.tv_nsec);
+    EXPECT_NE(extra_before, FileStamp{});
+    EXPECT_EQ(StampOf(novel_ + "extra.bin"), extra_before);
     // The user's resources still went to build-prc, as they always did.
     EXPECT_EQ(
         ToolStarts()[1],
-        (ToolStart{"build-prc", "--", "story.prc", *Utf8ToShiftJis("丘の上の家"), "ABCD",
+        (ToolStart{kBuildPrcFileName, "--", "story.prc", *Utf8ToShiftJis("丘の上の家"), "ABCD",
                    "MINE.GRC", "y1.grc", "y2.grc", "Tbmp0001.bin", "extra.bin", "tSTR03e8.bin"}));
     EXPECT_TRUE(WorkFoldersLeft().empty());
 }
@@ -78,8 +69,9 @@ TEST_F(ToolRunTest, NameOnTheHandheldReachesBuildPrcUnescapedAndWhole) {
     EXPECT_EQ(ToolStarts()[1][3], *Utf8ToShiftJis("ソ\"表 -t x"));
     EXPECT_EQ(ToolStarts()[1].size(), 9u);
     EXPECT_EQ(command_lines_[1],
-              "build-prc \"story.prc\" \"ソ\\\"表\\ -t x\" \"ABCD\" \"y1.grc\" \"y2.grc\" "
-              "\"Tbmp0001.bin\" \"tSTR03e8.bin\" ");
+              std::string(kBuildPrcFileName) +
+                  " \"story.prc\" \"ソ\\\"表\\ -t x\" \"ABCD\" \"y1.grc\" \"y2.grc\" "
+                  "\"Tbmp0001.bin\" \"tSTR03e8.bin\" ");
 }
 
 TEST_F(ToolRunTest, CompileRequestedDuringACompileIsRefusedWithTheBeep) {
@@ -100,13 +92,13 @@ TEST_F(ToolRunTest, CompileRequestedDuringACompileIsRefusedWithTheBeep) {
 }
 
 TEST_F(ToolRunTest, MissingToolIsNamedAndTheCleanUpStillRuns) {
-    std::filesystem::remove(program_ + "pilrc");
+    std::filesystem::remove(program_ + kPilrcFileName);
     auto before = FolderContents(novel_);
 
     EXPECT_EQ(Compile(), CompileOutcome::kBuildFailed);
 
     EXPECT_EQ(ui_.events.back(),
-              std::string("message: ") + kToolMissingMessage + "\r\n" + program_ + "pilrc");
+              std::string("message: ") + kToolMissingMessage + "\r\n" + program_ + kPilrcFileName);
     EXPECT_TRUE(ToolStarts().empty());
     auto after = FolderContents(novel_);
     after.erase("story.txt.krv");
@@ -115,14 +107,20 @@ TEST_F(ToolRunTest, MissingToolIsNamedAndTheCleanUpStillRuns) {
 }
 
 TEST_F(ToolRunTest, ToolThatCannotStartIsNamedAndTheCopiesAreRemoved) {
-    std::filesystem::permissions(program_ + "build-prc", std::filesystem::perms::owner_read |
-                                                             std::filesystem::perms::owner_write);
+#ifdef _WIN32
+    // Windows starts any file it may read: one that is no program fails.
+    WriteFile(program_ + kBuildPrcFileName, "not a program");
+#else
+    std::filesystem::permissions(
+        program_ + kBuildPrcFileName,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+#endif
     auto before = FolderContents(novel_);
 
     EXPECT_EQ(Compile(), CompileOutcome::kBuildFailed);
 
-    EXPECT_EQ(ui_.events.back(),
-              std::string("message: ") + kToolStartFailedMessage + "\r\n" + program_ + "build-prc");
+    EXPECT_EQ(ui_.events.back(), std::string("message: ") + kToolStartFailedMessage + "\r\n" +
+                                     program_ + kBuildPrcFileName);
     EXPECT_EQ(ToolStarts().size(), 1u);
     auto after = FolderContents(novel_);
     after.erase("story.txt.krv");
@@ -156,7 +154,7 @@ TEST_F(ToolRunTest, OutputThatCannotBeReplacedIsNamedAndStaysAsItWas) {
 }
 
 TEST_F(ToolRunTest, StopDuringAToolEndsItCleansUpAndReportsNothing) {
-    setenv("KORA_FAKE_TOOL_MODE", "pilrc-hangs", 1);
+    SetEnvironment("KORA_FAKE_TOOL_MODE", "pilrc-hangs");
     WriteFile(novel_ + "mine.bin", "the user's own");
     auto before = FolderContents(novel_);
     // The stop is asked for once pilrc has recorded its start.
@@ -188,7 +186,8 @@ TEST_F(ToolRunTest, CompileOfAFolderAnotherCompileHoldsIsRefusedAndTouchesNothin
     EXPECT_FALSE(state_.Settings.IsBusy);
 
     // The same folder however it is spelled.
-    fields_.SetText(TextField::SourceFile, novel_ + "../novel/story.txt");
+    fields_.SetText(TextField::SourceFile,
+                    novel_ + ".." + kPathSeparator + "novel" + kPathSeparator + "story.txt");
     EXPECT_EQ(Compile(), CompileOutcome::kFolderInUse);
 
     other.Release();
@@ -247,7 +246,7 @@ TEST_F(ToolRunTest, OutputNameIsCheckedBeforeAnythingHappens) {
 }
 
 TEST_F(ToolRunTest, OutputNamesThatLookLikeOptionsOrLieElsewhereAreBuiltWhereTheyPoint) {
-    const std::string elsewhere = root_.Path("elsewhere/");
+    const std::string elsewhere = root_.Path("elsewhere") + kPathSeparator;
     std::filesystem::create_directories(elsewhere);
     WriteFile(elsewhere + "story.PRC", "earlier build");
     for (const std::string& output :
@@ -259,7 +258,8 @@ TEST_F(ToolRunTest, OutputNamesThatLookLikeOptionsOrLieElsewhereAreBuiltWhereThe
 
         EXPECT_EQ(Compile(), CompileOutcome::kBuilt);
 
-        const std::string path = output[0] == '/' ? output : novel_ + output;
+        const std::string path =
+            std::filesystem::path(output).is_absolute() ? output : novel_ + output;
         EXPECT_EQ(ReadFile(path), "PRC y1.grc y2.grc Tbmp0001.bin tSTR03e8.bin");
     }
     // The existing file in the other folder was asked about, by its own path.

@@ -11,9 +11,12 @@
 
 #include "../support/scripted_user_interface.h"
 #include "../support/temp_folder.h"
+#include "../support/test_platform.h"
 #include "compile.h"
+#include "file_helpers.h"
 #include "project.h"
 #include "shift_jis.h"
+#include "tool_files.h"
 #include "work_area.h"
 
 namespace kora::testing {
@@ -30,19 +33,19 @@ class ToolRunTest : public ::testing::Test {
         fs::create_directories(program_ + "tategaki");
         fs::create_directories(program_ + "yokogaki");
         fs::create_directories(novel_);
-        for (const char* tool : {"pilrc", "build-prc"}) {
+        for (const char* tool : {kPilrcFileName, kBuildPrcFileName}) {
             fs::copy_file(KORA_FAKE_TOOL, program_ + tool);
         }
         WriteFile(program_ + "tategaki/t1.grc", "vertical set");
         WriteFile(program_ + "yokogaki/y1.grc", "horizontal set 1");
         WriteFile(program_ + "yokogaki/y2.grc", "horizontal set 2");
         WriteScenario(novel_);
-        setenv("KORA_FAKE_TOOL_LOG", log_.c_str(), 1);
-        unsetenv("KORA_FAKE_TOOL_MODE");
+        SetEnvironment("KORA_FAKE_TOOL_LOG", log_);
+        UnsetEnvironment("KORA_FAKE_TOOL_MODE");
         // The work area of these compiles lies in the test's own folder.
         fs::create_directories(temporary_);
-        if (const char* tmpdir = std::getenv("TMPDIR")) saved_tmpdir_ = tmpdir;
-        setenv("TMPDIR", temporary_.c_str(), 1);
+        if (const char* folder = std::getenv(kTemporaryFolderVariable)) saved_tmpdir_ = folder;
+        SetEnvironment(kTemporaryFolderVariable, temporary_);
 
         fields_.SetText(TextField::SourceFile, novel_ + "story.txt");
         fields_.SetText(TextField::OutputFile, "story.prc");
@@ -58,12 +61,12 @@ class ToolRunTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        unsetenv("KORA_FAKE_TOOL_LOG");
-        unsetenv("KORA_FAKE_TOOL_MODE");
+        UnsetEnvironment("KORA_FAKE_TOOL_LOG");
+        UnsetEnvironment("KORA_FAKE_TOOL_MODE");
         if (saved_tmpdir_) {
-            setenv("TMPDIR", saved_tmpdir_->c_str(), 1);
+            SetEnvironment(kTemporaryFolderVariable, *saved_tmpdir_);
         } else {
-            unsetenv("TMPDIR");
+            UnsetEnvironment(kTemporaryFolderVariable);
         }
     }
 
@@ -131,8 +134,8 @@ class ToolRunTest : public ::testing::Test {
 
     TempFolder root_;
     CurrentFolderGuard folder_guard_;
-    const std::string program_ = root_.Path("program/");
-    const std::string novel_ = root_.Path("novel/");
+    const std::string program_ = root_.Path("program") + kPathSeparator;
+    const std::string novel_ = root_.Path("novel") + kPathSeparator;
     const std::string log_ = root_.Path("tools.log");
     const std::string temporary_ = root_.Path("tmp");
     std::optional<std::string> saved_tmpdir_;

@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include <filesystem>
 
 #include "compile_messages.h"
@@ -17,20 +15,22 @@ const std::string kOverwrite = std::string("question: ") + kOverwriteQuestion;
 TEST_F(ToolRunTest, StandaloneBuildRunsBothToolsWithTheirArgumentVectors) {
     EXPECT_EQ(Compile(), CompileOutcome::kBuilt);
 
-    EXPECT_THAT(ToolStarts(),
-                ElementsAre(ToolStart{"pilrc", "-L", "JAPAN", "-Fj", "-I",
-                                      novel_.substr(0, novel_.size() - 1), "./story.txt.RCP"},
-                            ToolStart{"build-prc", "--", "story.prc", *Utf8ToShiftJis("丘の上の家"),
-                                      "ABCD", "y1.grc", "y2.grc", "Tbmp0001.bin", "tSTR03e8.bin"}));
+    EXPECT_THAT(
+        ToolStarts(),
+        ElementsAre(ToolStart{kPilrcFileName, "-L", "JAPAN", "-Fj", "-I",
+                              novel_.substr(0, novel_.size() - 1), "./story.txt.RCP"},
+                    ToolStart{kBuildPrcFileName, "--", "story.prc", *Utf8ToShiftJis("丘の上の家"),
+                              "ABCD", "y1.grc", "y2.grc", "Tbmp0001.bin", "tSTR03e8.bin"}));
     EXPECT_THAT(command_lines_,
-                ElementsAre("pilrc -L JAPAN -Fj \"story.txt.RCP\"",
-                            "build-prc \"story.prc\" \"丘の上の家\" \"ABCD\" \"y1.grc\" "
-                            "\"y2.grc\" \"Tbmp0001.bin\" \"tSTR03e8.bin\" "));
+                ElementsAre(std::string(kPilrcFileName) + " -L JAPAN -Fj \"story.txt.RCP\"",
+                            std::string(kBuildPrcFileName) +
+                                " \"story.prc\" \"丘の上の家\" \"ABCD\" \"y1.grc\" "
+                                "\"y2.grc\" \"Tbmp0001.bin\" \"tSTR03e8.bin\" "));
     EXPECT_THAT(ui_.events, ElementsAre("translation window: " + novel_ + "story.txt",
                                         "translation window hidden", kCompleted, kInstall));
     EXPECT_TRUE(opened_.empty());
     EXPECT_FALSE(state_.Settings.IsBusy);
-    EXPECT_EQ(std::filesystem::current_path().string() + "/", novel_);
+    EXPECT_EQ(std::filesystem::current_path().string() + kPathSeparator, novel_);
     EXPECT_TRUE(WorkFoldersLeft().empty());
 }
 
@@ -42,12 +42,12 @@ TEST_F(ToolRunTest, DataBuildPassesTheDataTypeAndTheFixedCreator) {
 
     EXPECT_EQ(fields_.Text(TextField::CreatorId), "krTm");
     ASSERT_EQ(ToolStarts().size(), 2u);
-    EXPECT_EQ(ToolStarts()[1], (ToolStart{"build-prc", "-t", "krLt", "--", "story.prc",
+    EXPECT_EQ(ToolStarts()[1], (ToolStart{kBuildPrcFileName, "-t", "krLt", "--", "story.prc",
                                           *Utf8ToShiftJis("丘の上の家"), "krTm", "t1.grc",
                                           "Tbmp0001.bin", "tSTR03e8.bin"}));
-    EXPECT_EQ(command_lines_[1],
-              "build-prc -t krLt \"story.prc\" \"丘の上の家\" \"krTm\" \"t1.grc\" "
-              "\"Tbmp0001.bin\" \"tSTR03e8.bin\" ");
+    EXPECT_EQ(command_lines_[1], std::string(kBuildPrcFileName) +
+                                     " -t krLt \"story.prc\" \"丘の上の家\" \"krTm\" \"t1.grc\" "
+                                     "\"Tbmp0001.bin\" \"tSTR03e8.bin\" ");
 }
 
 TEST_F(ToolRunTest, SourceFolderAfterwardsHoldsOnlyWhatItHeldPlusOutputAndProject) {
@@ -118,7 +118,7 @@ TEST_F(ToolRunTest, AcceptedOverwriteReplacesTheOldOutputOnlyWhenTheNewOneIsBuil
     ui_.answers = {true};
     for (const char* modes : {"build-prc-writes-nothing", "pilrc-fails"}) {
         SCOPED_TRACE(modes);
-        setenv("KORA_FAKE_TOOL_MODE", modes, 1);
+        SetEnvironment("KORA_FAKE_TOOL_MODE", modes);
         ui_.answers = {true};
 
         EXPECT_EQ(Compile(), CompileOutcome::kBuildFailed);
@@ -126,7 +126,7 @@ TEST_F(ToolRunTest, AcceptedOverwriteReplacesTheOldOutputOnlyWhenTheNewOneIsBuil
         EXPECT_EQ(ReadFile(novel_ + "story.prc"), "earlier build");
         EXPECT_EQ(ui_.events.back(), std::string("message: ") + kBuildFailedMessage);
     }
-    unsetenv("KORA_FAKE_TOOL_MODE");
+    UnsetEnvironment("KORA_FAKE_TOOL_MODE");
     ui_.answers = {true};
 
     EXPECT_EQ(Compile(), CompileOutcome::kBuilt);
@@ -135,7 +135,7 @@ TEST_F(ToolRunTest, AcceptedOverwriteReplacesTheOldOutputOnlyWhenTheNewOneIsBuil
 }
 
 TEST_F(ToolRunTest, FailedPilrcIsABuildFailureAndBuildPrcDoesNotRun) {
-    setenv("KORA_FAKE_TOOL_MODE", "pilrc-fails", 1);
+    SetEnvironment("KORA_FAKE_TOOL_MODE", "pilrc-fails");
 
     EXPECT_EQ(Compile(), CompileOutcome::kBuildFailed);
 
@@ -172,7 +172,7 @@ TEST_F(ToolRunTest, ToolOutputReachesTheLogAndAFailedToolShowsIt) {
         SCOPED_TRACE(c.modes);
         std::filesystem::remove(novel_ + "story.prc");
         ui_.events.clear();
-        setenv("KORA_FAKE_TOOL_MODE", c.modes, 1);
+        SetEnvironment("KORA_FAKE_TOOL_MODE", c.modes);
 
         EXPECT_EQ(Compile(), c.outcome);
 
@@ -207,8 +207,8 @@ TEST_F(ToolRunTest, SourceInTheProgramFolderIsBuiltLikeAnyOther) {
 
     ASSERT_EQ(ToolStarts().size(), 2u);
     EXPECT_EQ(ToolStarts()[1],
-              (ToolStart{"build-prc", "--", "story.prc", *Utf8ToShiftJis("丘の上の家"), "ABCD",
-                         "own.grc", "y1.grc", "y2.grc", "Tbmp0001.bin", "tSTR03e8.bin"}));
+              (ToolStart{kBuildPrcFileName, "--", "story.prc", *Utf8ToShiftJis("丘の上の家"),
+                         "ABCD", "own.grc", "y1.grc", "y2.grc", "Tbmp0001.bin", "tSTR03e8.bin"}));
     auto after = FolderContents(program_);
     for (const char* made : {"story.prc", "story.txt.krv"}) {
         EXPECT_EQ(after.erase(made), 1u) << made;
@@ -217,6 +217,9 @@ TEST_F(ToolRunTest, SourceInTheProgramFolderIsBuiltLikeAnyOther) {
 }
 
 TEST_F(ToolRunTest, ProgramFolderReachedThroughALinkIsStillTheProgramFolder) {
+#ifdef _WIN32
+    GTEST_SKIP() << "making a symbolic link on Windows needs a right that users lack";
+#endif
     WriteScenario(program_);
     WriteFile(program_ + "own.grc", "the player's code");
     std::filesystem::create_directory_symlink(program_, root_.Path("link"));
@@ -224,7 +227,8 @@ TEST_F(ToolRunTest, ProgramFolderReachedThroughALinkIsStillTheProgramFolder) {
 
     EXPECT_EQ(Compile(), CompileOutcome::kBuilt);
 
-    for (const char* kept : {"pilrc", "build-prc", "tategaki/t1.grc", "yokogaki/y1.grc"}) {
+    for (const char* kept :
+         {kPilrcFileName, kBuildPrcFileName, "tategaki/t1.grc", "yokogaki/y1.grc"}) {
         EXPECT_TRUE(std::filesystem::exists(program_ + kept)) << kept;
     }
     EXPECT_FALSE(std::filesystem::exists(program_ + "y1.grc"));

@@ -56,11 +56,13 @@ inline std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// Every file below a folder (hidden ones too) with its content, by relative path.
+// Every file below a folder (hidden ones too) with its content, by relative
+// path with '/' between its parts on every system.
 inline std::map<std::string, std::string> FolderContents(const std::string& folder) {
     std::map<std::string, std::string> contents;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        const std::string relative = std::filesystem::relative(entry.path(), folder).string();
+        const std::string relative =
+            std::filesystem::relative(entry.path(), folder).generic_string();
         contents[relative] = entry.is_directory() ? "<folder>" : ReadFile(entry.path().string());
     }
     return contents;

@@ -9,6 +9,16 @@
 // platform (test_platform_posix.cpp, test_platform_windows.cpp).
 namespace kora::testing {
 
+// The ending of a program's file name, and the variable naming the folder
+// for temporary files.
+#ifdef _WIN32
+inline constexpr const char* kProgramSuffix = ".exe";
+inline constexpr const char* kTemporaryFolderVariable = "TMP";
+#else
+inline constexpr const char* kProgramSuffix = "";
+inline constexpr const char* kTemporaryFolderVariable = "TMPDIR";
+#endif
+
 void SetEnvironment(const std::string& name, const std::string& value);
 void UnsetEnvironment(const std::string& name);
 
@@ -23,6 +33,53 @@ struct ProgramRun {
 // output and standard error captured apart and no standard input.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& folder = "");
+
+// The console a started program writes to and reads from.
+enum class Console {
+    kShared,  // ours, as for a program started from a command prompt
+    // Windows: one of its own, without a window, as a program dropped onto
+    // in Explorer gets; a Ctrl-C can be sent to it alone. POSIX: ours.
+    kOwn,
+};
+
+// A program started as RunProgram starts it and left running, its standard
+// input a pipe the test writes to. Ended at once if it still runs when this
+// goes.
+class StartedProgram {
+  public:
+    StartedProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& folder = "", Console console = Console::kShared);
+    ~StartedProgram();
+    StartedProgram(const StartedProgram&) = delete;
+    StartedProgram& operator=(const StartedProgram&) = delete;
+
+    bool Started() const;
+    void Write(const std::string& bytes);
+    // What it has written to its standard error so far.
+    std::string ErrorsSoFar() const;
+    // Whether it ends within the time.
+    bool EndsWithin(int milliseconds);
+    // A Ctrl-C, as typed on its terminal (SIGINT) or its own console
+    // (CTRL_C_EVENT). False when it could not be sent.
+    bool Interrupt();
+    // Closes its standard input and waits for its end.
+    ProgramRun Wait();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// A file's identity on the disk, its permissions or attributes, and the time
+// it was last changed, to the system's precision: what tells a file apart
+// from a copy put in its place.
+struct FileStamp {
+    uint64_t identity = 0;
+    uint32_t mode = 0;
+    int64_t modified = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOf(const std::string& path);
 
 // While it lives, no file this process writes can grow past `bytes`, as on
 // a full disk. Holds() is false where the system has no such limit.
