@@ -1,12 +1,14 @@
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 #include "file_helpers.h"
+#include "native_file.h"
 #include "native_path.h"
 #include "shift_jis.h"
+#include "staged_file.h"
 
 namespace kora {
 namespace fs = std::filesystem;
@@ -150,10 +152,10 @@ FileStatus ReadWholeFile(const std::string& path, std::string& bytes) {
     // access is denied).
     std::error_code folder_error;
     if (fs::is_directory(NativePath(path), folder_error)) {
-        return FileStatus::Failed(path, std::strerror(EISDIR));
+        return FileStatus::Failed(path, std::strerror(EISDIR), FileStep::kFolder);
     }
-    std::ifstream file(NativePath(path), std::ios::binary);
-    if (!file) return FileStatus::Failed(path, std::strerror(errno));
+    std::FILE* file = OpenForReading(path);
+    if (file == nullptr) return FileStatus::Failed(path, std::strerror(errno), FileStep::kOpen);
     bytes.clear();
     std::error_code size_error;
     const std::uintmax_t size = fs::file_size(NativePath(path), size_error);
@@ -161,19 +163,37 @@ FileStatus ReadWholeFile(const std::string& path, std::string& bytes) {
     // Block by block, not a character at a time: a scenario source can be
     // tens of megabytes, and reading it held the window for tens of
     // milliseconds before the translation's first yield.
-    constexpr std::streamsize kBlockSize = 1 << 20;
+    constexpr size_t kBlockSize = 1 << 20;
     std::string block(kBlockSize, '\0');
-    // The stream library throws from a failed read (a folder opened as a
-    // file, a failing disk) whatever its exception mask says.
-    try {
-        while (file.read(block.data(), kBlockSize), file.gcount() > 0) {
-            bytes.append(block.data(), static_cast<size_t>(file.gcount()));
-        }
-    } catch (const std::ios_base::failure&) {
-        return FileStatus::Failed(path, std::strerror(errno));
+    size_t got = 0;
+    while ((got = std::fread(block.data(), 1, kBlockSize, file)) > 0) bytes.append(block, 0, got);
+    const int read_error = std::ferror(file) ? errno : 0;
+    std::fclose(file);
+    if (read_error != 0) {
+        return FileStatus::Failed(path, std::strerror(read_error), FileStep::kRead);
     }
-    if (file.bad()) return FileStatus::Failed(path, std::strerror(errno));
     return {};
+}
+
+FileStatus WriteFileReplacing(const std::string& requested_path, const std::string& bytes) {
+    std::string path;
+    if (FileStatus found = FileToReplace(requested_path, path); !found) return found;
+    StagedFile staged;
+    FileStatus done = staged.Create(path);
+    if (done) done = staged.Write(bytes);
+    if (done) done = staged.FlushToDisk();
+    if (done) done = staged.Commit();
+    if (!done) done.failure.path = requested_path;
+    return done;
+}
+
+bool CanCreateFileIn(const std::string& folder) {
+    std::string probe;
+    std::FILE* file = CreateStagedFile(folder + "kora-probe", probe);
+    if (file == nullptr) return false;
+    bool ok = std::fputs("\r\n", file) >= 0;
+    if (std::fclose(file) != 0) ok = false;
+    return RemoveStagedFile(probe) && ok;
 }
 
 bool SameFolder(const std::string& a, const std::string& b) {

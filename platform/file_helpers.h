@@ -17,10 +17,20 @@ extern const char kPathSeparator;
 // tool, so that the windows stay responsive.
 using YieldFunction = std::function<void()>;
 
-// What went wrong with one file: the file and the system's reason.
+// The step of a file operation that failed, for messages that name it.
+enum class FileStep {
+    kOpen,    // the file could not be opened for reading
+    kRead,    // reading the opened file failed
+    kFolder,  // a folder stands where a file was to be read
+    kWrite,   // creating, writing or renaming a new file into place failed
+    kOther,   // copying, deleting, renaming, changing the current folder
+};
+
+// What went wrong with one file: the file, the system's reason and the step.
 struct FileFailure {
     std::string path;
     std::string reason;
+    FileStep step = FileStep::kOther;
 };
 
 // Success, or the file that failed. Tests as true on success.
@@ -28,8 +38,9 @@ struct FileStatus {
     bool ok = true;
     FileFailure failure;
     explicit operator bool() const { return ok; }
-    static FileStatus Failed(std::string path, std::string reason) {
-        return FileStatus{false, FileFailure{std::move(path), std::move(reason)}};
+    static FileStatus Failed(std::string path, std::string reason,
+                             FileStep step = FileStep::kOther) {
+        return FileStatus{false, FileFailure{std::move(path), std::move(reason), step}};
     }
 };
 
@@ -73,10 +84,13 @@ FileStatus DeleteOneFile(const std::string& path);
 // Renames, replacing the destination; both must lie on one file system.
 FileStatus RenameFile(const std::string& from, const std::string& to);
 
-// Writes the bytes to a new file in the same folder and renames it over path:
-// when anything fails the file that was there stays whole.
+// Writes the bytes to a new file in the same folder, flushes it to the disk
+// and renames it over path: when anything fails the file that was there stays
+// whole. A link stays a link (POSIX): the file it leads to is replaced. A
+// write-protected file is refused, as an editor refuses it.
 FileStatus WriteFileReplacing(const std::string& path, const std::string& bytes);
-// The whole content of a file.
+// The whole content of a file. A folder fails at the step kFolder, a file
+// that cannot be opened at kOpen, a failing read at kRead.
 FileStatus ReadWholeFile(const std::string& path, std::string& bytes);
 
 // True when both paths name the same existing folder, however spelled

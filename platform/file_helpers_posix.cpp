@@ -1,15 +1,19 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "file_helpers.h"
+#include "native_file.h"
 #include "native_path.h"
+#include "staged_file.h"
 
 namespace kora {
 
@@ -30,71 +34,129 @@ bool IsHiddenFile(const std::filesystem::directory_entry& entry) {
 
 namespace {
 
-mode_t CurrentUmask() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return mask;
+// The staged files not yet committed. The stop signals are blocked while
+// the list changes, so the handler always sees it whole; the handler only
+// reads it.
+std::vector<std::string>& StagedPaths() {
+    static std::vector<std::string> paths;
+    return paths;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        written += static_cast<size_t>(n);
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+class StopSignalsBlocked {
+  public:
+    StopSignalsBlocked() {
+        sigset_t stop;
+        sigemptyset(&stop);
+        for (int signal_number : kStopSignals) sigaddset(&stop, signal_number);
+        sigprocmask(SIG_BLOCK, &stop, &previous_);
     }
-    return true;
+    ~StopSignalsBlocked() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+  private:
+    sigset_t previous_;
+};
+
+void Unlist(const std::string& path) {
+    StopSignalsBlocked blocked;
+    std::vector<std::string>& paths = StagedPaths();
+    auto found = std::find(paths.rbegin(), paths.rend(), path);
+    if (found != paths.rend()) paths.erase(std::next(found).base());
+}
+
+void RemoveStagedAndEnd(int signal_number) {
+    for (const std::string& path : StagedPaths()) unlink(path.c_str());
+    signal(signal_number, SIG_DFL);
+    raise(signal_number);
+}
+
+mode_t NewFileMode(const std::string& replaced_path) {
+    struct stat replaced;
+    if (stat(replaced_path.c_str(), &replaced) == 0) return replaced.st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
 }
 
 }  // namespace
 
-FileStatus WriteFileReplacing(const std::string& requested_path, const std::string& bytes) {
+void RemoveStagedFilesOnStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = RemoveStagedAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (int signal_number : kStopSignals) sigaddset(&action.sa_mask, signal_number);
+    for (int signal_number : kStopSignals) {
+        struct sigaction previous {};
+        sigaction(signal_number, nullptr, &previous);
+        if (previous.sa_handler != SIG_IGN) sigaction(signal_number, &action, nullptr);
+    }
+}
+
+std::FILE* OpenForReading(const std::string& path) {
+    return std::fopen(path.c_str(), "rbe");
+}
+
+std::FILE* CreateStagedFile(const std::string& final_path, std::string& staged_path) {
+    // The staged file sits in the destination folder so that the final
+    // rename never crosses a file system.
+    std::string name = DirectoryPart(final_path) + "." + FileNamePart(final_path) + ".XXXXXX";
+    int fd = -1;
+    {
+        // Made and listed at once, so that a stop never misses it.
+        StopSignalsBlocked blocked;
+        fd = mkostemp(name.data(), O_CLOEXEC);
+        if (fd >= 0) StagedPaths().push_back(name);
+    }
+    if (fd < 0) return nullptr;
+    std::FILE* file = nullptr;
+    if (fchmod(fd, NewFileMode(final_path)) == 0) file = fdopen(fd, "wb");
+    if (file == nullptr) {
+        const int saved = errno;
+        close(fd);
+        RemoveStagedFile(name);
+        errno = saved;
+        return nullptr;
+    }
+    staged_path = name;
+    return file;
+}
+
+bool FlushFileToDisk(std::FILE* file) {
+    return fsync(fileno(file)) == 0;
+}
+
+FileStatus MoveStagedIntoPlace(const std::string& staged_path, const std::string& final_path) {
+    if (rename(staged_path.c_str(), final_path.c_str()) != 0) {
+        return FileStatus::Failed(final_path, std::strerror(errno), FileStep::kWrite);
+    }
+    Unlist(staged_path);
+    return {};
+}
+
+bool RemoveStagedFile(const std::string& staged_path) {
+    const bool removed = unlink(staged_path.c_str()) == 0;
+    Unlist(staged_path);
+    return removed;
+}
+
+FileStatus FileToReplace(const std::string& requested_path, std::string& path) {
     // A link stays a link: the file it leads to is the one replaced. A file
     // without any write permission is left as it is, as an editor leaves it.
-    std::string path = requested_path;
+    path = requested_path;
     struct stat link;
     if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
         std::error_code error;
         const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
-        if (error) return FileStatus::Failed(requested_path, error.message());
+        if (error) return FileStatus::Failed(requested_path, error.message(), FileStep::kWrite);
         path = target.string();
     }
     struct stat existing;
     if (stat(path.c_str(), &existing) == 0 &&
         ((existing.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0)) {
-        return FileStatus::Failed(requested_path, std::strerror(EACCES));
-    }
-    std::string temporary = DirectoryPart(path) + "." + FileNamePart(path) + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) return FileStatus::Failed(requested_path, std::strerror(errno));
-
-    // The new file gets the permissions of the one it replaces, or those a
-    // newly created file would get.
-    struct stat old_file;
-    const mode_t mode =
-        stat(path.c_str(), &old_file) == 0 ? (old_file.st_mode & 07777) : (0666 & ~CurrentUmask());
-    bool ok = WriteAll(fd, bytes);
-    int saved_errno = errno;
-    if (ok && fchmod(fd, mode) != 0) ok = false, saved_errno = errno;
-    if (ok && fsync(fd) != 0) ok = false, saved_errno = errno;
-    if (close(fd) != 0 && ok) ok = false, saved_errno = errno;
-    if (ok && rename(temporary.c_str(), path.c_str()) != 0) ok = false, saved_errno = errno;
-    if (!ok) {
-        unlink(temporary.c_str());
-        return FileStatus::Failed(requested_path, std::strerror(saved_errno));
+        return FileStatus::Failed(requested_path, std::strerror(EACCES), FileStep::kWrite);
     }
     return {};
-}
-
-bool CanCreateFileIn(const std::string& folder) {
-    std::string probe = folder + ".kora-probe-XXXXXX";
-    const int fd = mkostemp(probe.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, "\r\n");
-    if (close(fd) != 0) ok = false;
-    if (unlink(probe.c_str()) != 0) ok = false;
-    return ok;
 }
 
 std::string ProgramFolder() {

@@ -1,10 +1,18 @@
-// Windows side of the file helpers.
+// Windows side of the file helpers: wide-character paths, the C run-time's
+// files for reading and writing, MoveFileEx for the final rename.
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 
+#include <cerrno>
+#include <random>
 #include <system_error>
 
 #include "file_helpers.h"
+#include "native_file.h"
 #include "native_path.h"
+#include "staged_file.h"
 
 namespace kora {
 
@@ -25,42 +33,58 @@ bool IsHiddenFile(const std::filesystem::directory_entry& entry) {
            (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
 }
 
-FileStatus WriteFileReplacing(const std::string& path, const std::string& bytes) {
-    const std::filesystem::path target = NativePath(path);
-    std::filesystem::path temporary = target;
-    temporary += L".new" + std::to_wstring(GetCurrentProcessId());
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return FileStatus::Failed(path, std::system_category().message(GetLastError()));
-    }
-    DWORD written = 0;
-    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-              written == bytes.size() && FlushFileBuffers(file);
-    DWORD error = ok ? 0 : GetLastError();
-    if (!CloseHandle(file) && ok) ok = false, error = GetLastError();
-    if (ok && !MoveFileExW(temporary.c_str(), target.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        ok = false, error = GetLastError();
-    }
-    if (!ok) {
-        DeleteFileW(temporary.c_str());
-        return FileStatus::Failed(path, std::system_category().message(error));
+void RemoveStagedFilesOnStopSignals() {}
+
+std::FILE* OpenForReading(const std::string& path) {
+    return _wfopen(NativePath(path).c_str(), L"rbN");
+}
+
+bool FlushFileToDisk(std::FILE* file) {
+    return _commit(_fileno(file)) == 0;
+}
+
+FileStatus MoveStagedIntoPlace(const std::string& staged_path, const std::string& final_path) {
+    if (!MoveFileExW(NativePath(staged_path).c_str(), NativePath(final_path).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return FileStatus::Failed(final_path, std::system_category().message(GetLastError()),
+                                  FileStep::kWrite);
     }
     return {};
 }
 
-bool CanCreateFileIn(const std::string& folder) {
-    // GetTempFileNameW makes the file under a name no file had.
-    wchar_t probe[MAX_PATH + 1];
-    if (GetTempFileNameW(NativePath(folder).c_str(), L"krv", 0, probe) == 0) return false;
-    const HANDLE file = CreateFileW(probe, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    const bool ok = file != INVALID_HANDLE_VALUE && WriteFile(file, "\r\n", 2, &written, nullptr) &&
-                    written == 2;
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-    return DeleteFileW(probe) && ok;
+bool RemoveStagedFile(const std::string& staged_path) {
+    return DeleteFileW(NativePath(staged_path).c_str()) != 0;
+}
+
+std::FILE* CreateStagedFile(const std::string& final_path, std::string& staged_path) {
+    // Either slash may part the folders of a path here.
+    const std::filesystem::path target = NativePath(final_path);
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path candidate =
+            target.parent_path() /
+            (L"." + target.filename().wstring() + L"." + std::to_wstring(random() % 1000000));
+        const int fd =
+            _wopen(candidate.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                   _S_IREAD | _S_IWRITE);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return nullptr;
+        std::FILE* file = _fdopen(fd, "wb");
+        if (file == nullptr) {
+            _close(fd);
+            _wunlink(candidate.c_str());
+            return nullptr;
+        }
+        staged_path = Utf8Path(candidate);
+        return file;
+    }
+    errno = EEXIST;
+    return nullptr;
+}
+
+FileStatus FileToReplace(const std::string& requested_path, std::string& path) {
+    path = requested_path;
+    return {};
 }
 
 std::string ProgramFolder() {

@@ -1,38 +1,64 @@
+// The one file layer of the core and of both tools, on every system.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
-#include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <optional>
 
-#include "../support/temp_folder.h"
 #include "file_helpers.h"
-#include "process.h"
+#include "staged_file.h"
+#include "temp_folder.h"
+#include "test_platform.h"
 
 namespace kora::testing {
 namespace {
 
 const YieldFunction kNoYield = [] {};
 
-TEST(PathParts, SplitAtTheLastSlash) {
+// Hides a file from listings: its name begins with a dot on POSIX; Windows
+// hides by the file's attribute.
+void MakeHidden(const std::string& path) {
+#ifdef _WIN32
+    SetFileAttributesW(PathFromUtf8(path).c_str(), FILE_ATTRIBUTE_HIDDEN);
+#else
+    ASSERT_EQ(FileNamePart(path).front(), '.');
+#endif
+}
+
+TEST(PathParts, SplitAtTheLastSeparator) {
     struct Case {
         std::string path, directory, file;
     };
+    // "/" in the table stands for the platform's separator.
     const Case cases[] = {
         {"/dir/file.txt", "/dir/", "file.txt"},
         {"/dir/", "/dir/", ""},
         {"/file.txt", "/", "file.txt"},
         {"file.txt", "", "file.txt"},
         {"", "", ""},
-        // A backslash is an ordinary character of a name here.
-        {"C:\\dir\\file.txt", "", "C:\\dir\\file.txt"},
-        {"/a\\b/c\\d", "/a\\b/", "c\\d"},
+    };
+    const auto native = [](std::string path) {
+        std::replace(path.begin(), path.end(), '/', kPathSeparator);
+        return path;
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(DirectoryPart(c.path), c.directory) << c.path;
-        EXPECT_EQ(FileNamePart(c.path), c.file) << c.path;
+        EXPECT_EQ(DirectoryPart(native(c.path)), native(c.directory)) << c.path;
+        EXPECT_EQ(FileNamePart(native(c.path)), native(c.file)) << c.path;
     }
+    // The other system's separator is an ordinary character of a name.
+    const std::string other = kPathSeparator == '/' ? "\\" : "/";
+    const std::string path = native("/a") + other + native("b/c") + other + "d";
+    EXPECT_EQ(DirectoryPart(path), native("/a") + other + native("b/"));
+    EXPECT_EQ(FileNamePart(path), "c" + other + "d");
 }
 
 TEST(Wildcards, MatchWithoutRegardToLetterCase) {
@@ -62,6 +88,7 @@ TEST(Listing, OrdinaryVisibleFilesInNameOrder) {
     for (const char* name : {"b.grc", "a.GRC", ".hidden.grc", "c.bin"}) {
         WriteFile(folder.Path(name), name);
     }
+    MakeHidden(folder.Path(".hidden.grc"));
     std::filesystem::create_directory(folder.Path("folder.grc"));
 
     EXPECT_EQ(QuotedFileList(folder.Path("*.grc"), kNoYield), "\"a.GRC\" \"b.grc\" ");
@@ -121,11 +148,16 @@ TEST(Files, WriteTestTouchesNoFileOfTheFolderAndLeavesNothingBehind) {
 TEST(Files, SameFolderByIdentity) {
     TempFolder folder;
     std::filesystem::create_directory(folder.Path("real"));
-    std::filesystem::create_directory_symlink(folder.Path("real"), folder.Path("link"));
-    EXPECT_TRUE(SameFolder(folder.Path("real"), folder.Path("link/")));
     EXPECT_TRUE(SameFolder(folder.Path("real/"), folder.Path("real/../real")));
     EXPECT_FALSE(SameFolder(folder.Path("real"), folder.Path()));
     EXPECT_FALSE(SameFolder(folder.Path("missing"), folder.Path("missing")));
+#ifdef _WIN32
+    EXPECT_TRUE(SameFolder(folder.Path("real"), folder.Path("REAL")));
+#endif
+    std::error_code error;
+    std::filesystem::create_directory_symlink(folder.Path("real"), folder.Path("link"), error);
+    if (error) GTEST_SKIP() << "this system makes no links here: " << error.message();
+    EXPECT_TRUE(SameFolder(folder.Path("real"), folder.Path("link/")));
 }
 
 TEST(Files, WholeFileReadsEveryByteAcrossBlocks) {
@@ -144,40 +176,109 @@ TEST(Files, WholeFileReadsEveryByteAcrossBlocks) {
 TEST(Files, WholeFileReadOfAFolderOrAMissingFileFails) {
     TempFolder folder;
     std::filesystem::create_directory(folder.Path("story.txt"));
-    for (const std::string& path : {folder.Path("story.txt"), folder.Path("missing.txt")}) {
+    const std::pair<std::string, FileStep> cases[] = {
+        {folder.Path("story.txt"), FileStep::kFolder},
+        {folder.Path("missing.txt"), FileStep::kOpen},
+    };
+    for (const auto& [path, step] : cases) {
         std::string read;
         const FileStatus status = ReadWholeFile(path, read);
         EXPECT_FALSE(status) << path;
         EXPECT_EQ(status.failure.path, path);
+        EXPECT_EQ(status.failure.step, step) << path;
         EXPECT_FALSE(status.failure.reason.empty()) << path;
     }
 }
 
-// Limits the size of any file this process writes, as a full disk would.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
+TEST(StagedFiles, NothingAppearsUnderTheFinalNameBeforeCommit) {
+    TempFolder folder;
+    WriteFile(folder.Path("story.prc"), "old");
+    StagedFile staged;
+    ASSERT_TRUE(staged.Create(folder.Path("story.prc")));
+    ASSERT_TRUE(staged.Write("new "));
+    ASSERT_TRUE(staged.Write("bytes"));
+    ASSERT_TRUE(staged.Close());
+    EXPECT_EQ(ReadFile(folder.Path("story.prc")), "old");
+    EXPECT_EQ(FolderContents(folder.Path()).size(), 2u);
 
-  private:
-    rlimit saved_{};
-    void (*previous_)(int);
-};
+    // A move hands the staged file on; the one moved from removes nothing.
+    StagedFile moved = std::move(staged);
+    staged = StagedFile();
+    ASSERT_TRUE(moved.Commit());
+    EXPECT_EQ(FolderContents(folder.Path()),
+              (std::map<std::string, std::string>{{"story.prc", "new bytes"}}));
+}
+
+TEST(StagedFiles, AFileNeverCommittedIsRemoved) {
+    TempFolder folder;
+    {
+        StagedFile first, second;
+        ASSERT_TRUE(first.Create(folder.Path("a.bin")));
+        ASSERT_TRUE(first.Write("a"));
+        ASSERT_TRUE(second.Create(folder.Path("b.bin")));
+        // Staging again drops what was staged before.
+        ASSERT_TRUE(second.Create(folder.Path("c.bin")));
+        EXPECT_EQ(FolderContents(folder.Path()).size(), 2u);
+    }
+    EXPECT_TRUE(FolderContents(folder.Path()).empty());
+}
+
+TEST(StagedFiles, FailuresNameTheFinalPathAtTheWriteStep) {
+    TempFolder folder;
+    StagedFile staged;
+    const FileStatus created = staged.Create(folder.Path("missing/story.prc"));
+    EXPECT_FALSE(created);
+    EXPECT_EQ(created.failure.path, folder.Path("missing/story.prc"));
+    EXPECT_EQ(created.failure.step, FileStep::kWrite);
+    EXPECT_EQ(created.failure.reason, std::strerror(ENOENT));
+
+    // A folder in the way of the final name: the rename fails, and the
+    // staged file goes.
+    std::filesystem::create_directories(folder.Path("story.prc/inside"));
+    ASSERT_TRUE(staged.Create(folder.Path("story.prc")));
+    const FileStatus committed = staged.Commit();
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(committed.failure.path, folder.Path("story.prc"));
+    EXPECT_EQ(committed.failure.step, FileStep::kWrite);
+    staged.Discard();
+    EXPECT_EQ(FolderContents(folder.Path()),
+              (std::map<std::string, std::string>{{"story.prc", "<folder>"},
+                                                  {"story.prc/inside", "<folder>"}}));
+}
+
+TEST(StagedFiles, AStopSignalRemovesEveryStagedFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows sends no stop signals: a program is ended without notice";
+#else
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        TempFolder folder;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            RemoveStagedFilesOnStopSignals();
+            StagedFile kept, committed, staged;
+            const bool made = kept.Create(folder.Path("a.bin")) && kept.Write("a") &&
+                              committed.Create(folder.Path("b.bin")) && committed.Commit() &&
+                              staged.Create(folder.Path("c.bin"));
+            if (made) raise(signal_number);
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << signal_number;
+        EXPECT_EQ(FolderContents(folder.Path()),
+                  (std::map<std::string, std::string>{{"b.bin", ""}}))
+            << signal_number;
+    }
+#endif
+}
 
 TEST(Files, ReplacingWriteThatFailsHalfWayKeepsTheOldFile) {
     TempFolder folder;
     WriteFile(folder.Path("p.krv"), "old content");
     {
         FileSizeLimit limit(8);
+        if (!limit.Holds()) GTEST_SKIP() << "this system cannot limit the size of a file";
         EXPECT_FALSE(WriteFileReplacing(folder.Path("p.krv"), std::string(100, 'n')));
     }
     EXPECT_EQ(FolderContents(folder.Path()),
@@ -186,120 +287,32 @@ TEST(Files, ReplacingWriteThatFailsHalfWayKeepsTheOldFile) {
     EXPECT_EQ(ReadFile(folder.Path("p.krv")), "new");
 }
 
-TEST(Files, ReplacingWriteKeepsALinkAndLeavesAWriteProtectedFile) {
+TEST(Files, ReplacingWriteKeepsALink) {
     TempFolder folder;
     std::filesystem::create_directory(folder.Path("projects"));
     WriteFile(folder.Path("projects/p.krv"), "old content");
-    std::filesystem::create_symlink("projects/p.krv", folder.Path("p.krv"));
+    std::error_code error;
+    std::filesystem::create_symlink("projects/p.krv", folder.Path("p.krv"), error);
+    if (error) GTEST_SKIP() << "this system makes no links here: " << error.message();
 
     ASSERT_TRUE(WriteFileReplacing(folder.Path("p.krv"), "new"));
 
     EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("p.krv")));
     EXPECT_EQ(ReadFile(folder.Path("projects/p.krv")), "new");
+}
 
-    std::filesystem::permissions(folder.Path("projects/p.krv"), std::filesystem::perms::owner_read);
+TEST(Files, ReplacingWriteLeavesAWriteProtectedFile) {
+    TempFolder folder;
+    WriteFile(folder.Path("p.krv"), "old content");
+    // Read-only for everyone (the read-only attribute on Windows).
+    std::filesystem::permissions(folder.Path("p.krv"), std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::group_read |
+                                                           std::filesystem::perms::others_read);
     const FileStatus refused = WriteFileReplacing(folder.Path("p.krv"), "newer");
     EXPECT_FALSE(refused);
     EXPECT_EQ(refused.failure.path, folder.Path("p.krv"));
-    EXPECT_EQ(ReadFile(folder.Path("projects/p.krv")), "new");
-    EXPECT_EQ(FolderContents(folder.Path("projects")).size(), 1u);
-}
-
-TEST(Processes, ProgramThatCannotStartIsAnError) {
-    TempFolder folder;
-    const RunStatus status =
-        RunAndWait(folder.Path("missing-tool"), {"missing-tool"}, "", [] { return true; });
-    EXPECT_EQ(status.result, RunResult::kCouldNotStart);
-    EXPECT_EQ(status.reason, "No such file or directory");
-}
-
-TEST(Processes, ArgumentsArriveAsGivenWithoutAShell) {
-    TempFolder folder;
-    const RunStatus status = RunAndWait(
-        "/bin/sh",
-        {"sh", "-c", "printf '%s|' \"$@\" > \"$0\"", folder.Path("out"), "a b", "\"", "$HOME;x"},
-        "", [] { return true; });
-    EXPECT_EQ(status.result, RunResult::kFinished);
-    EXPECT_EQ(ReadFile(folder.Path("out")), "a b|\"|$HOME;x|");
-}
-
-// Points the system's temporary folder elsewhere for one test.
-class TemporaryFolderGuard {
-  public:
-    explicit TemporaryFolderGuard(const std::string& folder) {
-        if (const char* saved = std::getenv("TMPDIR")) saved_ = saved;
-        setenv("TMPDIR", folder.c_str(), 1);
-    }
-    ~TemporaryFolderGuard() {
-        if (saved_)
-            setenv("TMPDIR", saved_->c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-    }
-
-  private:
-    std::optional<std::string> saved_;
-};
-
-TEST(Processes, BothOutputStreamsAreCollectedWhateverTheirSizeAndNoFileIsLeft) {
-    struct Case {
-        const char* script;
-        int exit_code;
-        std::string output;
-    };
-    const Case cases[] = {
-        {"printf 'out\\n'; printf 'err\\n' >&2; printf 'out again'; exit 3", 3,
-         "out\nerr\nout again"},
-        // Far more than a pipe holds: a tool whose output nobody read would
-        // stop here for good.
-        {"head -c 1048576 /dev/zero | tr '\\000' e >&2", 0, std::string(1048576, 'e')},
-    };
-    for (const Case& c : cases) {
-        TempFolder temporary;
-        TemporaryFolderGuard guard(temporary.Path());
-        const RunStatus status =
-            RunAndWait("/bin/sh", {"sh", "-c", c.script}, "", [] { return true; });
-        EXPECT_EQ(status.result, RunResult::kFinished) << c.script;
-        EXPECT_EQ(status.exit_code, c.exit_code) << c.script;
-        EXPECT_TRUE(status.output == c.output) << c.script << ": " << status.output.size();
-        EXPECT_TRUE(FolderContents(temporary.Path()).empty()) << c.script;
-    }
-}
-
-TEST(Processes, WithoutATemporaryFolderTheProgramStillRuns) {
-    TempFolder folder;
-    TemporaryFolderGuard guard(folder.Path("missing"));
-    const RunStatus status = RunAndWait("/bin/sh", {"sh", "-c", "exit 3"}, "", [] { return true; });
-    EXPECT_EQ(status.result, RunResult::kFinished);
-    EXPECT_EQ(status.exit_code, 3);
-    EXPECT_EQ(status.output, "");
-}
-
-TEST(Processes, StopAsksTheProgramToEndAndEndsOneThatDoesNot) {
-    TempFolder folder;
-    // One program removes its file when asked to end; the other ignores the
-    // request and is ended after the grace period.
-    WriteFile(folder.Path("staged"), "");
-    const char* tidy = "trap 'rm staged; exit 143' TERM; while :; do sleep 0.01; done";
-    int polls = 0;
-    RunStatus status =
-        RunAndWait("/bin/sh", {"sh", "-c", tidy}, folder.Path(), [&] { return ++polls < 20; });
-    EXPECT_EQ(status.result, RunResult::kStopped);
-    EXPECT_EQ(status.exit_code, 143);
-    EXPECT_FALSE(std::filesystem::exists(folder.Path("staged")));
-
-    polls = 0;
-    status = RunAndWait("/bin/sh", {"sh", "-c", "trap '' TERM; while :; do sleep 0.01; done"}, "",
-                        [&] { return ++polls < 20; });
-    EXPECT_EQ(status.result, RunResult::kStopped);
-    EXPECT_EQ(status.exit_code, 128 + SIGKILL);
-}
-
-TEST(Processes, ProgramRunsInTheFolderItIsGiven) {
-    TempFolder folder;
-    const RunStatus status =
-        RunAndWait("/bin/sh", {"sh", "-c", "pwd -P"}, folder.Path(), [] { return true; });
-    EXPECT_EQ(status.output, std::filesystem::canonical(folder.Path()).string() + "\n");
+    EXPECT_EQ(FolderContents(folder.Path()),
+              (std::map<std::string, std::string>{{"p.krv", "old content"}}));
 }
 
 }  // namespace

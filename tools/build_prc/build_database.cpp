@@ -2,9 +2,10 @@
 
 #include <map>
 
-#include "common/file_io.h"
+#include "common/file_error.h"
 #include "prc_builder.h"
 #include "resource_file_name.h"
+#include "staged_file.h"
 
 namespace kora::prc {
 
@@ -48,7 +49,7 @@ tools::Status BuildDatabase(const BuildPrcCommand& command, uint32_t date,
                  " already obtained from '" + origins[key.Value()] + "'; '" + input + "' ignored");
             continue;
         }
-        auto data = tools::ReadWholeFile(input);
+        auto data = tools::ReadInputFile(input);
         if (!data.IsOk()) return data.GetError();
         origins[key.Value()] = input;
         builder.Add(key.Value(), std::move(data.Value()));
@@ -66,14 +67,14 @@ tools::Status BuildDatabase(const BuildPrcCommand& command, uint32_t date,
     header.type = command.type;
     header.creator = command.creator;
     header.date = date;
-    auto output = tools::StagedFile::Create(command.output_path);
-    if (!output.IsOk()) return output.GetError();
-    tools::Status written = output.Value().Write(builder.HeaderAndMap(header));
+    StagedFile output;
+    FileStatus written = output.Create(command.output_path);
+    if (written) written = output.Write(builder.HeaderAndMap(header));
     builder.ForEachData([&](const std::string& data) {
-        if (written.IsOk()) written = output.Value().Write(data);
+        if (written) written = output.Write(data);
     });
-    if (!written.IsOk()) return written;
-    return output.Value().Commit();
+    if (written) written = output.Commit();
+    return tools::ToStatus(written);
 }
 
 }  // namespace kora::prc

@@ -7,13 +7,13 @@
 
 #include "build_database.h"
 #include "command_line.h"
-#include "common/file_io.h"
 #include "palm_date.h"
 #include "program_arguments.h"
+#include "staged_file.h"
 
 int main(int argc, char** argv) {
     using namespace kora;
-    tools::RemoveStagedFilesOnStopSignals();
+    RemoveStagedFilesOnStopSignals();
     const std::vector<std::string> arguments = ProgramArguments(argc, argv);
     auto command = prc::ParseBuildPrcArguments(arguments);
     if (!command.IsOk()) {

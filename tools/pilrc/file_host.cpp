@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <iostream>
 
+#include "common/file_error.h"
+#include "native_path.h"
 #include "shift_jis.h"
 
 namespace kora::pilrc {
 
 FileScriptHost::FileScriptHost(std::string script_path, std::vector<std::string> include_folders,
-                               std::filesystem::path output_folder)
+                               std::string output_folder)
     : script_path_(std::move(script_path)),
       include_folders_(std::move(include_folders)),
       output_folder_(std::move(output_folder)) {}
@@ -37,12 +39,12 @@ std::vector<std::filesystem::path> FilesDifferingInCase(const std::filesystem::p
     std::vector<std::filesystem::path> matches;
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    const std::string name = path.filename().string();
+    const std::string name = Utf8Path(path.filename());
     std::error_code error;
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
         if (entry->is_regular_file(error) &&
-            EqualIgnoringAsciiCase(entry->path().filename().string(), name))
+            EqualIgnoringAsciiCase(Utf8Path(entry->path().filename()), name))
             matches.push_back(entry->path());
     }
     std::sort(matches.begin(), matches.end());
@@ -54,33 +56,35 @@ std::vector<std::filesystem::path> FilesDifferingInCase(const std::filesystem::p
 tools::Result<std::string> FileScriptHost::ReadPictureFile(std::string_view name) {
     const std::optional<std::string> utf8 = ShiftJisToUtf8(name);
     if (!utf8) return tools::Error{"picture file name is not valid Shift-JIS text"};
-    const std::filesystem::path path(*utf8);
+    const std::filesystem::path path = NativePath(*utf8);
     std::vector<std::filesystem::path> candidates = {path};
     // Relative names are looked up from the current folder, not the script's.
     if (path.is_relative()) {
         for (const std::string& folder : include_folders_) {
-            candidates.push_back(std::filesystem::path(folder) / path);
+            candidates.push_back(NativePath(folder) / path);
         }
     }
     std::error_code error;
     for (const std::filesystem::path& candidate : candidates) {
-        if (std::filesystem::exists(candidate, error)) return tools::ReadWholeFile(candidate);
+        if (std::filesystem::exists(candidate, error)) {
+            return tools::ReadInputFile(Utf8Path(candidate));
+        }
     }
     // As on the file system the scenario was written for, a name differing
     // only in letter case finds the file; two such files are an error.
     for (const std::filesystem::path& candidate : candidates) {
         std::vector<std::filesystem::path> matches = FilesDifferingInCase(candidate);
-        if (matches.size() == 1) return tools::ReadWholeFile(matches.front());
+        if (matches.size() == 1) return tools::ReadInputFile(Utf8Path(matches.front()));
         if (matches.size() > 1) {
             return tools::Error{"two files differ from " + *utf8 +
-                                " only in case: " + matches[0].filename().string() + " and " +
-                                matches[1].filename().string()};
+                                " only in case: " + Utf8Path(matches[0].filename()) + " and " +
+                                Utf8Path(matches[1].filename())};
         }
     }
     if (candidates.size() > 1) {
         return tools::Error{"cannot find " + *utf8 + " in the current folder or the -I folders"};
     }
-    return tools::ReadWholeFile(path);
+    return tools::ReadInputFile(*utf8);
 }
 
 void FileScriptHost::Warn(int line, std::string_view message) {
@@ -89,27 +93,25 @@ void FileScriptHost::Warn(int line, std::string_view message) {
 
 tools::Status FileScriptHost::AddResource(Resource resource, int line) {
     const std::string name = ResourceFileName(resource.type, resource.id);
-    auto staged = tools::StagedFile::Create(output_folder_ / name);
-    if (!staged.IsOk()) return tools::Error{staged.GetError().message, line};
-    if (tools::Status written = staged.Value().Write(resource.data); !written.IsOk()) {
-        return tools::Error{written.GetError().message, line};
-    }
-    if (tools::Status closed = staged.Value().Close(); !closed.IsOk()) {
-        return tools::Error{closed.GetError().message, line};
-    }
+    StagedFile staged;
+    FileStatus done = staged.Create(Utf8Path(NativePath(output_folder_) / NativePath(name)));
+    if (done) done = staged.Write(resource.data);
+    // Closed at once: a script may stage more files than may be open.
+    if (done) done = staged.Close();
+    if (!done) return tools::FileError(done.failure, line);
     // A later resource of the same type and ID replaces the earlier one.
     auto [found, inserted] = staged_index_.try_emplace(name, staged_.size());
     if (inserted) {
-        staged_.push_back(std::move(staged.Value()));
+        staged_.push_back(std::move(staged));
     } else {
-        staged_[found->second] = std::move(staged.Value());
+        staged_[found->second] = std::move(staged);
     }
     return tools::Status::Ok();
 }
 
 tools::Status FileScriptHost::Commit() {
-    for (tools::StagedFile& file : staged_) {
-        if (tools::Status done = file.Commit(); !done.IsOk()) return done;
+    for (StagedFile& file : staged_) {
+        if (FileStatus done = file.Commit(); !done) return tools::FileError(done.failure);
     }
     return tools::Status::Ok();
 }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "common/file_io.h"
 #include "script_reader.h"
+#include "staged_file.h"
 
 namespace kora::pilrc {
 
@@ -16,8 +15,9 @@ namespace kora::pilrc {
 // whole script has compiled, so a failed run leaves no new or partial file.
 class FileScriptHost : public ScriptHost {
   public:
+    // Paths are UTF-8 text.
     FileScriptHost(std::string script_path, std::vector<std::string> include_folders,
-                   std::filesystem::path output_folder);
+                   std::string output_folder);
 
     tools::Result<std::string> ReadPictureFile(std::string_view name) override;
     std::string DisplayName(std::string_view name) override;
@@ -30,8 +30,8 @@ class FileScriptHost : public ScriptHost {
   private:
     std::string script_path_;
     std::vector<std::string> include_folders_;
-    std::filesystem::path output_folder_;
-    std::vector<tools::StagedFile> staged_;
+    std::string output_folder_;
+    std::vector<StagedFile> staged_;
     std::map<std::string, size_t> staged_index_;
 };
 

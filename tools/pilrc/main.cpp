@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "command_line.h"
-#include "common/file_io.h"
+#include "common/file_error.h"
 #include "file_host.h"
+#include "native_path.h"
 #include "program_arguments.h"
 #include "script_reader.h"
+#include "staged_file.h"
 
 namespace {
 
@@ -19,7 +21,7 @@ int Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     using namespace kora;
-    tools::RemoveStagedFilesOnStopSignals();
+    RemoveStagedFilesOnStopSignals();
     const std::vector<std::string> arguments = ProgramArguments(argc, argv);
     auto command = pilrc::ParsePilrcArguments(arguments);
     if (!command.IsOk()) {
@@ -30,13 +32,11 @@ int main(int argc, char** argv) {
     const pilrc::PilrcCommand& run = command.Value();
 
     std::error_code error;
-    const std::filesystem::path output_folder = run.output_folder.empty()
-                                                    ? std::filesystem::path(".")
-                                                    : std::filesystem::path(run.output_folder);
-    if (!std::filesystem::is_directory(output_folder, error)) {
-        return Fail("output folder " + output_folder.string() + " does not exist");
+    const std::string output_folder = run.output_folder.empty() ? "." : run.output_folder;
+    if (!std::filesystem::is_directory(NativePath(output_folder), error)) {
+        return Fail("output folder " + output_folder + " does not exist");
     }
-    auto script = tools::ReadWholeFile(run.script_path);
+    auto script = tools::ReadInputFile(run.script_path);
     if (!script.IsOk()) return Fail(script.GetError().message);
 
     pilrc::FileScriptHost host(run.script_path, run.include_folders, output_folder);
