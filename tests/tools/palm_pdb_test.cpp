@@ -2,9 +2,10 @@
 // from the sample script: every resource with its type, ID and size.
 #include <gtest/gtest.h>
 
-#include "../support/temp_folder.h"
 #include "bmp_writer.h"
 #include "fake_script_host.h"
+#include "file_helpers.h"
+#include "program_arguments.h"
 #include "tool_runner.h"
 
 namespace kora::tools_test {
@@ -13,7 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kModuleMissing = 77;
-constexpr int kShellCommandNotFound = 127;
 
 pilrc::RgbImage Stripes(int width, int height) {
     pilrc::RgbImage image;
@@ -29,28 +29,36 @@ pilrc::RgbImage Stripes(int width, int height) {
 }
 
 TEST(PalmPdb, ListsEveryResourceOfTheSampleDatabase) {
-    kora::testing::TempFolder temp;
-    const fs::path folder = temp.Path("work");
+    testing::TempFolder temp;
+    const std::string folder = temp.Path("work") + kPathSeparator;
     fs::create_directories(folder);
-    fs::copy_file(fs::path(KORA_TOOLS_FIXTURES) / "sample.rcp", folder / "sample.rcp");
+    fs::copy_file(fs::path(KORA_TOOLS_FIXTURES) / "sample.rcp", folder + "sample.rcp");
     BmpFormat eight_bit;
     eight_bit.bit_count = 8;
-    std::ofstream(folder / "large.bmp", std::ios::binary) << WriteBmp(Stripes(32, 32), eight_bit);
-    std::ofstream(folder / "small.bmp", std::ios::binary) << WriteBmp(Stripes(15, 9), eight_bit);
-    std::ofstream(folder / "title.bmp", std::ios::binary) << WriteBmp(Stripes(160, 160));
-    std::ofstream(folder / "code0001.grc", std::ios::binary) << "CODE1...";
+    testing::WriteFile(folder + "large.bmp", WriteBmp(Stripes(32, 32), eight_bit));
+    testing::WriteFile(folder + "small.bmp", WriteBmp(Stripes(15, 9), eight_bit));
+    testing::WriteFile(folder + "title.bmp", WriteBmp(Stripes(160, 160)));
+    testing::WriteFile(folder + "code0001.grc", "CODE1...");
 
-    const ToolRun compiled = RunIn(folder, Quote(KORA_PILRC_PATH) + " -q -L JAPAN -Fj sample.rcp");
+    const ToolRun compiled =
+        RunIn(folder, KORA_PILRC_PATH, {"-q", "-L", "JAPAN", "-Fj", "sample.rcp"});
     ASSERT_EQ(compiled.exit_status, 0) << compiled.errors;
     const std::string name = "\x83\x54\x83\x93\x83\x76\x83\x8B";  // サンプル in Shift-JIS
-    const ToolRun built = RunIn(
-        folder, Quote(KORA_BUILD_PRC_PATH) + " sample.prc " + Quote(name) + " KrTm *.grc *.bin");
+    // The resource files in the order a command line's *.grc *.bin gives them.
+    std::vector<std::string> arguments = {"sample.prc", ShiftJisToArgument(name), "KrTm"};
+    for (const char* pattern : {"*.grc", "*.bin"}) {
+        for (const std::string& file : ListMatchingFiles(folder + pattern)) {
+            arguments.push_back(file);
+        }
+    }
+    const ToolRun built = RunIn(folder, KORA_BUILD_PRC_PATH, arguments);
     ASSERT_EQ(built.exit_status, 0) << built.errors;
-    const size_t title_size = fs::file_size(folder / "Tbmp0bb8.bin");
+    const size_t title_size = fs::file_size(folder + "Tbmp0bb8.bin");
 
-    const ToolRun listed =
-        RunIn(folder, "perl " + Quote(KORA_LIST_PRC_SCRIPT) + " --raw sample.prc");
-    if (listed.exit_status == kModuleMissing || listed.exit_status == kShellCommandNotFound) {
+    // Perl is a program of the build machine; under Wine it is started as
+    // the build machine's own program.
+    const ToolRun listed = RunIn(folder, KORA_PERL, {KORA_LIST_PRC_SCRIPT, "--raw", "sample.prc"});
+    if (listed.exit_status == kModuleMissing || listed.exit_status == -1) {
         GTEST_SKIP() << "Palm::PDB is not available: " << listed.errors;
     }
     ASSERT_EQ(listed.exit_status, 0) << listed.errors;

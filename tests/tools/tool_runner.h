@@ -1,55 +1,34 @@
 #pragma once
 
-#include <sys/wait.h>
-
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
+
+#include "temp_folder.h"
+#include "test_platform.h"
 
 namespace kora::tools_test {
 
-struct ToolRun {
-    int exit_status = -1;
-    std::string output;
-    std::string errors;
-};
+using ToolRun = testing::ProgramRun;
 
-inline std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        if (c == '\'') {
-            quoted += "'\\''";
-        } else {
-            quoted += c;
-        }
+// Runs one of our tools with an argument vector in `folder` (UTF-8), never
+// through a shell, as the build pipeline starts it there.
+inline ToolRun RunIn(const std::string& folder, const std::string& program,
+                     const std::vector<std::string>& arguments) {
+    return testing::RunProgram(program, arguments, folder);
+}
+
+// The names (UTF-8) of the ordinary files of a folder, sorted.
+inline std::vector<std::string> FileNames(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(testing::PathFromUtf8(folder))) {
+        if (!entry.is_regular_file()) continue;
+        const std::u8string name = entry.path().filename().u8string();
+        names.emplace_back(name.begin(), name.end());
     }
-    return quoted + "'";
-}
-
-inline std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs a command line through the shell in `folder`, as the build pipeline
-// would start the tool there.
-inline ToolRun RunIn(const std::filesystem::path& folder, const std::string& command_line) {
-    const std::filesystem::path out = folder.parent_path() / (folder.filename().string() + ".out");
-    const std::filesystem::path err = folder.parent_path() / (folder.filename().string() + ".err");
-    const std::string shell = "cd " + Quote(folder.string()) + " && " + command_line + " >" +
-                              Quote(out.string()) + " 2>" + Quote(err.string());
-    ToolRun run;
-    const int status = std::system(shell.c_str());
-    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.output = ReadText(out);
-    run.errors = ReadText(err);
-    std::filesystem::remove(out);
-    std::filesystem::remove(err);
-    return run;
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace kora::tools_test
