@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <system_error>
 
 #include "file_helpers.h"
@@ -96,10 +97,24 @@ std::vector<std::string> ListMatchingFiles(const std::string& pattern) {
 FileStatus CopyOneFile(const std::string& from, const std::string& to) {
     std::error_code same_error;
     if (fs::equivalent(NativePath(from), NativePath(to), same_error)) return {};
-    std::error_code error;
-    fs::copy_file(NativePath(from), NativePath(to), fs::copy_options::overwrite_existing, error);
-    if (error) return FileStatus::Failed(to, Reason(error));
-    return {};
+    std::FILE* source = OpenForReading(from);
+    if (source == nullptr) return FileStatus::Failed(from, std::strerror(errno), FileStep::kOpen);
+    // Staged and renamed over the destination, so that a failed copy leaves
+    // the file that was there.
+    StagedFile copy;
+    FileStatus done = copy.Create(to);
+    std::string block(1 << 16, '\0');
+    while (done) {
+        const size_t got = std::fread(block.data(), 1, block.size(), source);
+        if (got == 0) break;
+        done = copy.Write(std::string_view(block.data(), got));
+    }
+    if (done && std::ferror(source)) {
+        done = FileStatus::Failed(from, std::strerror(errno), FileStep::kRead);
+    }
+    std::fclose(source);
+    if (done) done = copy.Commit();
+    return done;
 }
 
 FileStatus DeleteOneFile(const std::string& path) {

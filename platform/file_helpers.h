@@ -78,7 +78,8 @@ std::string QuotedFileList(const std::string& pattern, const YieldFunction& yiel
 // any failure; no file of the folder is touched and none is left behind.
 bool CanCreateFileIn(const std::string& folder);
 
-// One file: copy replacing the destination, and delete.
+// One file: copy replacing the destination (staged beside it and renamed
+// over it), and delete.
 FileStatus CopyOneFile(const std::string& from, const std::string& to);
 FileStatus DeleteOneFile(const std::string& path);
 // Renames, replacing the destination; both must lie on one file system.

@@ -19,7 +19,11 @@ namespace kora {
 const char kPathSeparator = '\\';
 
 std::filesystem::path NativePath(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+    std::filesystem::path path(std::u8string(utf8.begin(), utf8.end()));
+    // The C run-time's stat, under the standard library's queries, finds no
+    // folder named with a trailing separator; it goes, but for a root's.
+    if (path.has_relative_path() && !path.has_filename()) path = path.parent_path();
+    return path;
 }
 
 std::string Utf8Path(const std::filesystem::path& path) {
@@ -83,6 +87,12 @@ std::FILE* CreateStagedFile(const std::string& final_path, std::string& staged_p
 }
 
 FileStatus FileToReplace(const std::string& requested_path, std::string& path) {
+    // A read-only file is left as it is, as an editor leaves it.
+    const DWORD attributes = GetFileAttributesW(NativePath(requested_path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        return FileStatus::Failed(
+            requested_path, std::system_category().message(ERROR_ACCESS_DENIED), FileStep::kWrite);
+    }
     path = requested_path;
     return {};
 }

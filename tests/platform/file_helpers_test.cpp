@@ -103,7 +103,8 @@ TEST(Listing, CopyAndDeleteYieldAfterEachFile) {
     WriteFile(to.Path("a.grc"), "old");
     int yields = 0;
 
-    ASSERT_TRUE(CopyMatchingFiles(from.Path("*.grc"), to.Path(), [&] { ++yields; }));
+    const FileStatus copied = CopyMatchingFiles(from.Path("*.grc"), to.Path(), [&] { ++yields; });
+    ASSERT_TRUE(copied) << copied.failure.path << ": " << copied.failure.reason;
     EXPECT_EQ(FolderContents(to.Path()),
               (std::map<std::string, std::string>{{"a.grc", "A"}, {"b.grc", "B"}}));
     ASSERT_TRUE(DeleteMatchingFiles(to.Path("*.GRC"), [&] { ++yields; }));
@@ -154,6 +155,11 @@ TEST(Files, SameFolderByIdentity) {
 #ifdef _WIN32
     EXPECT_TRUE(SameFolder(folder.Path("real"), folder.Path("REAL")));
 #endif
+}
+
+TEST(Files, SameFolderThroughALink) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.Path("real"));
     std::error_code error;
     std::filesystem::create_directory_symlink(folder.Path("real"), folder.Path("link"), error);
     if (error) GTEST_SKIP() << "this system makes no links here: " << error.message();
@@ -242,8 +248,9 @@ TEST(StagedFiles, FailuresNameTheFinalPathAtTheWriteStep) {
     EXPECT_EQ(committed.failure.step, FileStep::kWrite);
     staged.Discard();
     EXPECT_EQ(FolderContents(folder.Path()),
-              (std::map<std::string, std::string>{{"story.prc", "<folder>"},
-                                                  {"story.prc/inside", "<folder>"}}));
+              (std::map<std::string, std::string>{
+                  {"story.prc", "<folder>"},
+                  {std::string("story.prc") + kPathSeparator + "inside", "<folder>"}}));
 }
 
 TEST(StagedFiles, AStopSignalRemovesEveryStagedFile) {
