@@ -71,16 +71,20 @@ TEST_F(ToolsCommandLine, PilrcFindsAPictureWhoseNameDiffersOnlyInCase) {
     const std::string picture = WriteBmp(MakeImage(2, 1, {0xFF0000, 0x0000FF}));
     Put("work/Hill.BMP", picture);
     Put("work/story.rcp", "BITMAPCOLOR ID 3001 \"hill.bmp\" COMPRESS\r\n");
-    ToolRun run = Pilrc({"-q", "-L", "JAPAN", "-Fj", "story.rcp"});
+    const ToolRun run = Pilrc({"-q", "-L", "JAPAN", "-Fj", "story.rcp"});
     EXPECT_EQ(run.exit_status, 0) << run.errors;
     EXPECT_EQ(Files("work"), (std::vector<std::string>{"Hill.BMP", "Tbmp0bb9.bin", "story.rcp"}));
+}
 
-    fs::remove(Native("work/Tbmp0bb9.bin"));
+TEST_F(ToolsCommandLine, PilrcRefusesTwoPicturesDifferingOnlyInCase) {
+    const std::string picture = WriteBmp(MakeImage(2, 1, {0xFF0000, 0x0000FF}));
+    Put("work/Hill.BMP", picture);
     Put("work/HILL.bmp", picture);
-    if (Files("work").size() < 3) {
+    if (Files("work").size() < 2) {
         GTEST_SKIP() << "this file system takes HILL.bmp and Hill.BMP for one file";
     }
-    run = Pilrc({"-q", "-L", "JAPAN", "-Fj", "story.rcp"});
+    Put("work/story.rcp", "BITMAPCOLOR ID 3001 \"hill.bmp\" COMPRESS\r\n");
+    const ToolRun run = Pilrc({"-q", "-L", "JAPAN", "-Fj", "story.rcp"});
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_NE(run.errors.find("two files differ from hill.bmp only in case: HILL.bmp and Hill.BMP"),
               std::string::npos)

@@ -55,8 +55,12 @@ TEST(PalmPdb, ListsEveryResourceOfTheSampleDatabase) {
     ASSERT_EQ(built.exit_status, 0) << built.errors;
     const size_t title_size = fs::file_size(folder + "Tbmp0bb8.bin");
 
-    // Perl is a program of the build machine; under Wine it is started as
-    // the build machine's own program.
+#ifdef _WIN32
+    // Wine starts the build machine's Perl, but neither in the folder given
+    // nor with its output collected.
+    GTEST_SKIP() << "Palm::PDB runs in the build machine's Perl, which a Windows program "
+                    "cannot start in a folder of its choosing";
+#endif
     const ToolRun listed = RunIn(folder, KORA_PERL, {KORA_LIST_PRC_SCRIPT, "--raw", "sample.prc"});
     if (listed.exit_status == kModuleMissing || listed.exit_status == -1) {
         GTEST_SKIP() << "Palm::PDB is not available: " << listed.errors;
