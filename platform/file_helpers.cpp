@@ -213,7 +213,7 @@ bool CanCreateFileIn(const std::string& folder) {
 
 bool SameFolder(const std::string& a, const std::string& b) {
     std::error_code error;
-    const bool same = fs::equivalent(NativePath(a), NativePath(b), error);
+    const bool same = fs::equivalent(NativeFolderPath(a), NativeFolderPath(b), error);
     return same && !error;
 }
 

@@ -23,6 +23,10 @@ std::filesystem::path NativePath(const std::string& utf8) {
     return std::filesystem::path(utf8);
 }
 
+std::filesystem::path NativeFolderPath(const std::string& utf8) {
+    return NativePath(utf8);
+}
+
 std::string Utf8Path(const std::filesystem::path& path) {
     return path.string();
 }

@@ -19,7 +19,11 @@ namespace kora {
 const char kPathSeparator = '\\';
 
 std::filesystem::path NativePath(const std::string& utf8) {
-    std::filesystem::path path(std::u8string(utf8.begin(), utf8.end()));
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::filesystem::path NativeFolderPath(const std::string& utf8) {
+    std::filesystem::path path = NativePath(utf8);
     // The C run-time's stat, under the standard library's queries, finds no
     // folder named with a trailing separator; it goes, but for a root's.
     if (path.has_relative_path() && !path.has_filename()) path = path.parent_path();

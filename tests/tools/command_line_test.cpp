@@ -157,7 +157,7 @@ TEST_F(ToolsCommandLine, JapaneseFileAndFolderNamesReachEveryFile) {
         "VERSION 1 \"1.1.7\"\r\n");
     fs::create_directories(Native("作業/出力"));
     const ToolRun compiled =
-        Pilrc({"-q", "-L", "JAPAN", "-Fj", "-I", "絵", "台本/物語.rcp", "出力"}, "作業");
+        Pilrc({"-q", "-L", "JAPAN", "-Fj", "-I", "絵", "台本/物語.rcp", "出力/"}, "作業");
     ASSERT_EQ(compiled.exit_status, 0) << compiled.errors;
     EXPECT_EQ(Files("作業/出力"), (std::vector<std::string>{"Tbmp0bb9.bin", "tver0001.bin"}));
 

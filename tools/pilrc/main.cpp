@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
 
     std::error_code error;
     const std::string output_folder = run.output_folder.empty() ? "." : run.output_folder;
-    if (!std::filesystem::is_directory(NativePath(output_folder), error)) {
+    if (!std::filesystem::is_directory(NativeFolderPath(output_folder), error)) {
         return Fail("output folder " + output_folder + " does not exist");
     }
     auto script = tools::ReadInputFile(run.script_path);
