@@ -176,6 +176,10 @@ void Translator::AddFinding(Severity level, const char* code, SourcePlace place,
         Diagnostic{level, code, place, std::move(message), std::move(hint), error_code});
 }
 
+bool Translator::IsDefined(std::u32string_view name) const {
+    return define_index_.count(codes_.Fold(Bytes(name))) != 0;
+}
+
 void Translator::AnalyseLabel(std::u32string_view line, int32_t line_number) {
     const std::u32string_view label = line.substr(1);
     const SourcePlace place{line_number, 2, ColumnOf(line, line.size())};
@@ -251,7 +255,7 @@ void Translator::AnalyseText(std::u32string_view line, std::string_view raw_line
         const size_t start = open;
         const std::u32string_view name = line.substr(start + 1, close - start - 1);
         open = line.find(U'[', close + 1);
-        if (define_index_.count(FoldCase(name)) != 0) continue;
+        if (IsDefined(name)) continue;
         AddFinding(Severity::kWarning, "W-name-unknown",
                    {line_number, ColumnOf(line, start), ColumnOf(line, close + 1)},
                    "定義" + Quoted(WrittenText(name)) + "がありません: 括弧ごと表示されます");
@@ -378,7 +382,7 @@ void Translator::ResolveReferences() {
     const SceneIndex index = MakeSceneIndex(Model);
     for (size_t i = 0; i < Model.References.size(); ++i) {
         Reference& reference = Model.References[i];
-        const auto found = index.find(FoldCase(reference_labels_[i]));
+        const auto found = index.find(codes_.Fold(Bytes(reference_labels_[i])));
         if (found != index.end()) {
             reference.TargetScene = found->second;
             continue;

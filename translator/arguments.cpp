@@ -1,63 +1,59 @@
 #include "argument_split.h"
-#include "text_case.h"
+#include "shift_jis.h"
 #include "translator.h"
 
 namespace kora {
 
-std::u32string RawArgument(std::u32string_view tail, int n, ArgumentSpan* span) {
-    bool quoted = false;
-    int argument = 0;
-    std::u32string collected;
-    size_t begin = std::u32string_view::npos;
-    size_t end = tail.size();
-    for (size_t i = 0; i < tail.size(); ++i) {
-        const char32_t c = tail[i];
-        if (c == U'"') quoted = !quoted;
-        const bool separator = c == U' ' || c == U',';
-        if (separator && !quoted) ++argument;
-        if (argument > n) {  // the argument number never goes back
-            end = i;
-            break;
-        }
-        if (argument == n && (c == U'"' || quoted || !separator)) {
-            if (begin == std::u32string_view::npos) begin = i;
-            if (c != U'"') collected.push_back(c);
-        }
-    }
-    if (span) {
-        if (begin == std::u32string_view::npos) begin = end;
-        *span = ArgumentSpan{begin, end};
-    }
-    return collected;
+std::string Translator::Bytes(std::u32string_view text) const {
+    auto bytes = codes_.Encode(text);
+    if (!bytes) bytes = UnicodeToShiftJis(text);
+    return bytes.value_or(std::string());
+}
+
+std::u32string Translator::Characters(std::string_view sjis) const {
+    return codes_.Decode(sjis);
 }
 
 std::u32string Translator::GetArgument(std::u32string_view tail, int16_t n) const {
+    return Characters(ArgumentBytes(Bytes(tail), n));
+}
+
+bool Translator::CheckArgumentCount(std::u32string_view tail, int16_t n) const {
+    return HasArgument(Bytes(tail), n);
+}
+
+int16_t Translator::AddDefine(std::u32string_view line) {
+    return AddDefinition(Bytes(line));
+}
+
+std::string Translator::ArgumentBytes(std::string_view tail, int n) const {
     return SubstituteDefinitions(RawArgument(tail, n));
 }
 
 // Follows definitions forwards in table order: entry j replaces the text when
 // its name matches, and the next comparison starts at entry j + 1. Names are
 // unique without regard to case, so one lookup finds the only candidate.
-std::u32string Translator::SubstituteDefinitions(std::u32string text) const {
+std::string Translator::SubstituteDefinitions(std::string text) const {
+    if (define_index_.empty()) return text;
     int32_t next_entry = 1;
     while (true) {
-        auto found = define_index_.find(FoldCase(text));
+        auto found = define_index_.find(codes_.Fold(text));
         if (found == define_index_.end() || found->second < next_entry) return text;
-        text = DefineTable[found->second].Value;
+        text = definitions_[found->second].Value;
         next_entry = found->second + 1;
     }
 }
 
-bool Translator::CheckArgumentCount(std::u32string_view tail, int16_t n) const {
+bool Translator::HasArgument(std::string_view tail, int n) const {
     if (n < 0) return true;
-    return !GetArgument(tail, n).empty();
+    return !ArgumentBytes(tail, n).empty();
 }
 
-int16_t Translator::AddDefine(std::u32string_view line) {
-    std::u32string name = GetArgument(line, 1);
-    std::u32string value = GetArgument(line, 2);
+int16_t Translator::AddDefinition(std::string_view line) {
+    std::string name = ArgumentBytes(line, 1);
+    std::string value = ArgumentBytes(line, 2);
     if (NextDefine == 0) NextDefine = 1;
-    std::u32string folded = FoldCase(name);
+    std::string folded = codes_.Fold(name);
     auto found = define_index_.find(folded);
     if (found != define_index_.end() || NextDefine > kMaxDefinitions) {
         ErrorRisen = kDefinitionRefused;
@@ -65,7 +61,9 @@ int16_t Translator::AddDefine(std::u32string_view line) {
     }
     const int32_t index = NextDefine;
     DefineTable.resize(index + 1);
-    DefineTable[index] = DefineEntry{std::move(name), std::move(value)};
+    DefineTable[index] = DefineEntry{Characters(name), Characters(value)};
+    definitions_.resize(index + 1);
+    definitions_[index] = Definition{value, CountCharacters(value)};
     define_index_.emplace(std::move(folded), index);
     ++NextDefine;
     return static_cast<int16_t>(index);

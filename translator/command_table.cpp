@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "shift_jis.h"
+#include "shift_jis_codes.h"
 
 namespace kora {
 namespace {
@@ -15,6 +16,15 @@ std::u32string UpperAscii(std::u32string_view word) {
     std::u32string upper(word);
     for (char32_t& c : upper)
         if (c >= U'a' && c <= U'z') c -= 0x20;
+    return upper;
+}
+
+// The same on Shift-JIS bytes: a letter's byte inside a double-byte
+// character stays as it is.
+std::string UpperAscii(std::string_view word) {
+    std::string upper(word);
+    for (size_t i = 0; i < upper.size(); i += CharacterBytes(upper, i))
+        if (upper[i] >= 'a' && upper[i] <= 'z') upper[i] = static_cast<char>(upper[i] - 0x20);
     return upper;
 }
 
@@ -114,6 +124,18 @@ const CommandEntry* FindCommand(std::u32string_view word) {
         return names;
     }();
     const auto found = index.find(UpperAscii(word));
+    return found == index.end() ? nullptr : found->second;
+}
+
+const CommandEntry* FindCommand(std::string_view shift_jis_word) {
+    static const auto index = [] {
+        std::unordered_map<std::string, const CommandEntry*> names;
+        for (const CommandEntry& entry : CommandTable())
+            for (const std::string& name : entry.Names)
+                names.emplace(Utf8ToShiftJis(name).value_or(std::string()), &entry);
+        return names;
+    }();
+    const auto found = index.find(UpperAscii(shift_jis_word));
     return found == index.end() ? nullptr : found->second;
 }
 

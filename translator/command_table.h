@@ -52,8 +52,10 @@ struct CommandEntry {
 // Every command, in the order the language lists them.
 const std::vector<CommandEntry>& CommandTable();
 
-// The command a word after "#" names, or nullptr.
+// The command a word after "#" names, or nullptr: the word as characters, or
+// as Shift-JIS bytes.
 const CommandEntry* FindCommand(std::u32string_view word);
+const CommandEntry* FindCommand(std::string_view shift_jis_word);
 
 // Every name of every command, UTF-8, without the "#".
 std::vector<std::string> AllCommandNames();

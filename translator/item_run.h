@@ -20,6 +20,21 @@ struct ItemRun {
     }
 };
 
+// The same items as Shift-JIS bytes, as the reader builds them. Characters
+// counts the characters of Text, each once.
+struct ItemBytes {
+    std::string Text;
+    int32_t ItemCount = 0;
+    size_t Characters = 0;
+
+    void AppendItem(std::string_view item) {
+        Text.push_back('"');
+        Text.append(item);
+        Text.append("\" ");
+        ++ItemCount;
+    }
+};
+
 // Numbers in items are decimal, without blanks or plus sign.
 inline std::u32string DecimalText(int64_t value) {
     std::u32string text;

@@ -5,6 +5,7 @@
 #include "native_path.h"
 #include "resource_script.h"
 #include "shift_jis.h"
+#include "shift_jis_codes.h"
 #include "text_case.h"
 #include "translator.h"
 
@@ -18,36 +19,15 @@ std::u32string Translator::MakeLabelReference(std::u32string_view label) {
 }
 
 SceneIndex MakeSceneIndex(const Scenario& scenario) {
+    const ShiftJisCodes& codes = ShiftJisCodes::Get();
     SceneIndex index;
-    for (int32_t i = 1; i <= scenario.SceneCount; ++i)
-        index[FoldCase(scenario.Scenes[i].Label)] = static_cast<int16_t>(i);
-    return index;
-}
-
-// The body is Shift-JIS. Escaped text can hold neither marker's bytes (their
-// backslash neither follows a character ending in 0x5C nor precedes another
-// backslash), so a plain byte search finds exactly the references written.
-std::string ResolveLabelReferences(std::string_view body, const SceneIndex& index, bool& missing) {
-    static const std::string open = *UnicodeToShiftJis(kLabelOpenMarker);
-    static const std::string close = *UnicodeToShiftJis(kLabelCloseMarker);
-    std::string result;
-    result.reserve(body.size());
-    size_t position = 0;
-    while (true) {
-        const size_t start = body.find(open, position);
-        if (start == std::string_view::npos) break;
-        const size_t label_start = start + open.size();
-        const size_t end = body.find(close, label_start);
-        if (end == std::string_view::npos) break;
-        result.append(body.substr(position, start - position));
-        auto label = ShiftJisToUnicode(body.substr(label_start, end - label_start));
-        const auto found = index.find(FoldCase(label ? *label : std::u32string()));
-        if (found == index.end()) missing = true;
-        result += std::to_string(found == index.end() ? 0 : found->second);
-        position = end + close.size();
+    for (int32_t i = 1; i <= scenario.SceneCount; ++i) {
+        const std::u32string& label = scenario.Scenes[i].Label;
+        auto bytes = codes.Encode(label);
+        if (!bytes) bytes = UnicodeToShiftJis(label);
+        index[codes.Fold(bytes.value_or(std::string()))] = static_cast<int16_t>(i);
     }
-    result.append(body.substr(position));
-    return result;
+    return index;
 }
 
 std::string Translator::ResolveLabelReferences(std::string_view body) {
@@ -60,7 +40,7 @@ std::string Translator::ResolveLabelReferences(std::string_view body) {
 
 int16_t Translator::FindSceneIndex(std::u32string_view label) {
     if (scene_index_.empty() && SceneCount > 0) scene_index_ = MakeSceneIndex(Model);
-    auto found = scene_index_.find(FoldCase(label));
+    auto found = scene_index_.find(codes_.Fold(Bytes(label)));
     if (found == scene_index_.end()) {
         ErrorRisen = kLabelNotFound;
         return 0;
@@ -69,11 +49,11 @@ int16_t Translator::FindSceneIndex(std::u32string_view label) {
 }
 
 int16_t Translator::RegisterPicture(std::u32string_view file) {
-    return RegisterImage(file, PictureTable, NextPicture);
+    return RegisterImage(Bytes(file), false);
 }
 
 int16_t Translator::RegisterLayer(std::u32string_view file) {
-    return RegisterImage(file, LayerTable, NextLayer);
+    return RegisterImage(Bytes(file), true);
 }
 
 // The name of the image file in the source folder: the name as written when
@@ -109,59 +89,73 @@ std::optional<std::string> Translator::FindImageFile(const std::string& name,
     return std::nullopt;
 }
 
-int16_t Translator::RegisterImage(std::u32string_view file,
-                                  std::array<std::u32string, kImageTableSize>& table,
-                                  int32_t& next) {
+int16_t Translator::RegisterImage(std::string_view file, bool is_layer) {
     // The file system knows the name as the author wrote it, not as escaped.
-    const std::string name = UnicodeToUtf8(UnescapeBackslashBytes(file));
+    const std::string name = UnicodeToUtf8(UnescapeBackslashBytes(Characters(file)));
     std::string problem;
     const std::optional<std::string> on_disk = FindImageFile(name, problem);
     if (analysing_)
-        Model.Images.push_back(ImageUse{name,
-                                        {},
-                                        &table == &LayerTable,
-                                        on_disk.has_value(),
-                                        on_disk.value_or(problem),
-                                        {},
-                                        {}});
+        Model.Images.push_back(
+            ImageUse{name, {}, is_layer, on_disk.has_value(), on_disk.value_or(problem), {}, {}});
     if (!on_disk) {
         ErrorRisen = kImageNotFound;
         return 0;
     }
+    auto& table = is_layer ? LayerTable : PictureTable;
+    int32_t& next = is_layer ? NextLayer : NextPicture;
+    std::vector<std::string>& keys = image_keys_[is_layer ? 1 : 0];
     if (next == 0) next = 1;
+    std::string key = codes_.Fold(file);
     for (int32_t i = 1; i < next; ++i)
-        if (EqualIgnoringCase(table[i], file)) return static_cast<int16_t>(i);
+        if (keys[i] == key) return static_cast<int16_t>(i);
     if (next == kImageTableSize) {
         ErrorRisen = kImageTableFull;
         return -1;
     }
-    table[next] = std::u32string(file);
+    table[next] = Characters(file);
+    keys[next] = std::move(key);
     return static_cast<int16_t>(next++);
 }
 
+namespace {
+
 // Up to four hexadecimal digits are a signed 16-bit value (FFFF is -1). Five
-// to eight digits are a signed 32-bit value; digits after the eighth are not read.
-std::u32string Translator::ColourArgument(std::u32string_view text) {
-    if (!text.empty() && text[0] == U'[') return std::u32string(text);
+// to eight digits are a signed 32-bit value; digits after the eighth are not
+// read. Characters and Shift-JIS bytes alike: a digit is never part of a
+// double-byte character read from its start.
+template <typename Char>
+int64_t ColourValue(std::basic_string_view<Char> text) {
     uint32_t value = 0;
     int digits = 0;
-    for (char32_t c : text) {
+    for (Char c : text) {
         int digit;
-        if (c >= U'0' && c <= U'9')
-            digit = static_cast<int>(c - U'0');
-        else if (c >= U'A' && c <= U'F')
-            digit = static_cast<int>(c - U'A' + 10);
-        else if (c >= U'a' && c <= U'f')
-            digit = static_cast<int>(c - U'a' + 10);
+        if (c >= Char('0') && c <= Char('9'))
+            digit = static_cast<int>(c - Char('0'));
+        else if (c >= Char('A') && c <= Char('F'))
+            digit = static_cast<int>(c - Char('A') + 10);
+        else if (c >= Char('a') && c <= Char('f'))
+            digit = static_cast<int>(c - Char('a') + 10);
         else
             break;
         if (digits == 8) break;
         value = (value << 4) | static_cast<uint32_t>(digit);
         ++digits;
     }
-    const int64_t signed_value = digits <= 4 ? static_cast<int16_t>(static_cast<uint16_t>(value))
-                                             : static_cast<int32_t>(value);
-    return DecimalText(signed_value);
+    return digits <= 4 ? static_cast<int16_t>(static_cast<uint16_t>(value))
+                       : static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+// A bracketed name stays as written, for the player to replace.
+std::u32string Translator::ColourArgument(std::u32string_view text) {
+    if (!text.empty() && text[0] == U'[') return std::u32string(text);
+    return DecimalText(ColourValue(text));
+}
+
+std::string Translator::ColourBytes(std::string_view text) {
+    if (!text.empty() && text[0] == '[') return std::string(text);
+    return std::to_string(ColourValue(text));
 }
 
 }  // namespace kora

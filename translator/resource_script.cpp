@@ -1,7 +1,12 @@
 #include "resource_script.h"
 
+#include <charconv>
+#include <cstring>
+#include <sstream>
+
 #include "escaping.h"
 #include "shift_jis.h"
+#include "shift_jis_codes.h"
 #include "translator.h"
 #include "version.h"
 
@@ -97,9 +102,45 @@ bool Translator::CheckSettingsEncodable() {
     return true;
 }
 
-// Precondition: every text of the settings encodes in Shift-JIS.
-int32_t WriteResourceScript(const Scenario& scenario, const CompileSettings& s,
-                            std::ostream& script, const std::function<void()>& yield) {
+namespace {
+
+const std::string_view kOpenMark = "zz!\\|[";
+const std::string_view kCloseMark = "]\\w^!z";
+
+// Hands the body to append piece by piece, each marked label reference
+// replaced by its scene number (0 for a label no scene bears). True when a
+// label was missing. The body is Shift-JIS. Escaped text can hold neither
+// mark's bytes (their backslash neither follows a character ending in 0x5C
+// nor precedes another backslash), so a plain byte search finds exactly the
+// references written. A reference's number is handed over after its label
+// has been read.
+template <typename Append>
+bool AppendResolved(std::string_view body, const SceneIndex& index, Append&& append) {
+    const ShiftJisCodes& codes = ShiftJisCodes::Get();
+    bool missing = false;
+    size_t position = 0;
+    while (true) {
+        const size_t start = body.find(kOpenMark, position);
+        if (start == std::string_view::npos) break;
+        const size_t label_start = start + kOpenMark.size();
+        const size_t end = body.find(kCloseMark, label_start);
+        if (end == std::string_view::npos) break;
+        append(body.substr(position, start - position));
+        const auto found = index.find(codes.Fold(body.substr(label_start, end - label_start)));
+        if (found == index.end()) missing = true;
+        char number[16];
+        const auto result =
+            std::to_chars(number, number + sizeof number, found == index.end() ? 0 : found->second);
+        append(std::string_view(number, static_cast<size_t>(result.ptr - number)));
+        position = end + kCloseMark.size();
+    }
+    append(body.substr(position));
+    return missing;
+}
+
+// The script up to the scenes' string tables, in Shift-JIS. Precondition:
+// every text of the settings encodes in Shift-JIS.
+std::string ScriptHead(const Scenario& scenario, const CompileSettings& s) {
     std::string head;
     // Every quoted text goes through the escaping, also the names typed into
     // the project: the resource compiler reads 0x5C byte by byte, so an
@@ -118,19 +159,100 @@ int32_t WriteResourceScript(const Scenario& scenario, const CompileSettings& s,
             QuotedSetting(s.ScenarioName) + " " + QuotedSetting(s.AuthorName) + " " +
             QuotedSetting(s.CreationDate) + " " + QuotedSetting(EscapeBackslashBytes(s.PalmName)) +
             " \r\n";
-    script << Utf8ToShiftJis(head).value_or(std::string());
+    return Utf8ToShiftJis(head).value_or(std::string());
+}
 
+// The opening of a scene's string table, before its items.
+std::string SceneOpening(int32_t scene, int32_t item_count) {
+    return "STRINGTABLE ID " + std::to_string(4000 + scene) + " \"\" \"" +
+           std::to_string(item_count) + "\" ";
+}
+
+std::string FinalScene(const Scenario& scenario) {
+    return "STRINGTABLE ID " + std::to_string(4001 + scenario.SceneCount) +
+           " \"\" \"1\" \"#END\"\r\n";
+}
+
+}  // namespace
+
+std::string ResolveLabelReferences(std::string_view body, const SceneIndex& index, bool& missing) {
+    std::string result;
+    result.reserve(body.size());
+    missing = AppendResolved(body, index, [&result](std::string_view piece) { result += piece; });
+    return result;
+}
+
+int32_t WriteResourceScript(const Scenario& scenario, const CompileSettings& s,
+                            std::ostream& script, const std::function<void()>& yield) {
+    script << ScriptHead(scenario, s);
     const SceneIndex index = MakeSceneIndex(scenario);
+    auto append = [&script](std::string_view piece) {
+        script.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    };
     for (int32_t i = 1; i <= scenario.SceneCount; ++i) {
-        const SceneEntry& scene = scenario.Scenes[i];
-        bool missing = false;
-        script << "STRINGTABLE ID " << 4000 + i << " \"\" \"" << scene.ItemCount << "\" "
-               << ResolveLabelReferences(scene.Body, index, missing) << "\r\n";
+        script << SceneOpening(i, scenario.Scenes[i].ItemCount);
+        const bool missing = AppendResolved(scenario.Body(i), index, append);
+        script << "\r\n";
         if (missing) return i;
         yield();
     }
-    script << "STRINGTABLE ID " << 4001 + scenario.SceneCount << " \"\" \"1\" \"#END\"\r\n";
+    script << FinalScene(scenario);
     return 0;
+}
+
+// Each scene's line is written where the scene's room begins: a line never
+// grows past the scene's items (a resolved reference is shorter than its
+// mark), so writing stays behind reading and the script fits the buffer. The
+// head goes into the room before the first scene when it fits there.
+std::string TakeResourceScript(Scenario& scenario, const CompileSettings& settings,
+                               const std::function<void()>& yield, int32_t& failed_scene) {
+    failed_scene = 0;
+    for (int32_t i = 1; i <= scenario.SceneCount; ++i) {
+        const SceneEntry& scene = scenario.Scenes[i];
+        if (scene.ItemsBegin < kSceneOpeningRoom ||
+            SceneOpening(i, scene.ItemCount).size() + 2 > kSceneOpeningRoom) {
+            std::ostringstream script;  // a scenario not laid out by the reader
+            failed_scene = WriteResourceScript(scenario, settings, script, yield);
+            return script.str();
+        }
+    }
+    const std::string head = ScriptHead(scenario, settings);
+    std::string& items = scenario.Items;
+    const bool head_first =
+        scenario.SceneCount > 0 && head.size() + kSceneOpeningRoom <= scenario.Scenes[1].ItemsBegin;
+    char* const data = items.data();
+    size_t written = head_first ? head.size() : 0;
+    auto append = [data, &written](std::string_view piece) {
+        std::memmove(data + written, piece.data(), piece.size());
+        written += piece.size();
+    };
+    const SceneIndex index = MakeSceneIndex(scenario);
+    for (int32_t i = 1; i <= scenario.SceneCount; ++i) {
+        const SceneEntry& scene = scenario.Scenes[i];
+        append(SceneOpening(i, scene.ItemCount));
+        const bool missing = AppendResolved(
+            std::string_view(data + scene.ItemsBegin, scene.ItemsEnd - scene.ItemsBegin), index,
+            append);
+        append("\r\n");
+        if (missing) {
+            failed_scene = i;
+            break;
+        }
+        yield();
+    }
+    items.resize(written);
+    const std::string end = failed_scene == 0 ? FinalScene(scenario) : std::string();
+    if (head_first) {
+        std::memcpy(items.data(), head.data(), head.size());
+    } else {
+        items.reserve(written + head.size() + end.size());
+        items.insert(0, head);
+    }
+    items += end;
+    std::string script = std::move(items);
+    items = std::string();
+    for (SceneEntry& scene : scenario.Scenes) scene.ItemsBegin = scene.ItemsEnd = 0;
+    return script;
 }
 
 void Translator::WriteResourceScript(std::ostream& script) {

@@ -17,9 +17,16 @@ std::string LargeIconLine(const std::string& file);
 std::string SmallIconLine(const std::string& file);
 std::string BitmapLine(int number, const std::string& file, int bitmap_mode);
 
-// Folded label -> the last scene bearing it.
-using SceneIndex = std::unordered_map<std::u32string, int16_t>;
+// Folded label (Shift-JIS, escaped) -> the last scene bearing it.
+using SceneIndex = std::unordered_map<std::string, int16_t>;
 SceneIndex MakeSceneIndex(const Scenario& scenario);
+
+// The room the reader leaves before each scene's items for the line ending of
+// the scene before it and the opening of the scene's string table.
+inline constexpr size_t kSceneOpeningRoom = 32;
+// The room the reader leaves before all items for the script's head, which
+// usually fits in it.
+inline constexpr size_t kScriptHeadRoom = 32 * 1024;
 
 // Replaces each marked label reference of a scene body by its scene number;
 // a label no scene bears becomes 0 and sets missing.
@@ -30,5 +37,11 @@ std::string ResolveLabelReferences(std::string_view body, const SceneIndex& inde
 // references name a missing label: the script then ends after that scene.
 int32_t WriteResourceScript(const Scenario& scenario, const CompileSettings& settings,
                             std::ostream& script, const std::function<void()>& yield);
+
+// The same script made in the scenario's own item buffer, without a copy of
+// the items: the scenes' items are gone afterwards. failed_scene is set as
+// WriteResourceScript returns it.
+std::string TakeResourceScript(Scenario& scenario, const CompileSettings& settings,
+                               const std::function<void()>& yield, int32_t& failed_scene);
 
 }  // namespace kora

@@ -54,7 +54,9 @@ enum class SceneEnd { kFallsThrough, kEnd, kJump, kReturn, kChoice, kChoice2 };
 
 struct SceneEntry {
     std::u32string Label;  // as written after ":", backslash-escaped
-    std::string Body;      // Shift-JIS bytes of the scene's items, label references still marked
+    // Where the scene's items lie in Scenario::Items.
+    size_t ItemsBegin = 0;
+    size_t ItemsEnd = 0;
     int32_t ItemCount = 0;
     int32_t OpeningLine = 0;           // source line that opened the scene, for diagnostics
     bool IsAutomatic = false;          // opened by the item limit, not by a label
@@ -100,8 +102,18 @@ struct Scenario {
     std::vector<Reference> References;
     std::vector<ImageUse> Images;
     std::vector<Diagnostic> Diagnostics;  // sorted by place once the reading ends
+    // The Shift-JIS bytes of every scene's items, scene after scene, label
+    // references still marked. Room for the line that opens a scene in the
+    // script is left before each scene's items, so that the script can be
+    // made in this one buffer. The items of Scenes[0] are not kept.
+    std::string Items;
 
     bool HasErrors() const;
+    // The items of a scene.
+    std::string_view Body(int32_t scene) const {
+        const SceneEntry& entry = Scenes[scene];
+        return std::string_view(Items).substr(entry.ItemsBegin, entry.ItemsEnd - entry.ItemsBegin);
+    }
 };
 
 // How to read: where the pictures lie, the writing mode, and whether the first

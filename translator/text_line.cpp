@@ -1,121 +1,141 @@
 #include "shift_jis.h"
-#include "text_case.h"
 #include "translator.h"
 
 namespace kora {
 namespace {
 
-// Replaces every bracketed name that matches a definition by "[" value "]".
-// Each "[" is judged on its own; inserted values are never scanned again.
-// Stops growing the text past limit characters; the caller tells that apart
-// by the size.
-std::u32string SubstituteBrackets(const std::u32string& text,
-                                  const std::vector<DefineEntry>& defines,
-                                  const std::unordered_map<std::u32string, int32_t>& index,
-                                  size_t limit) {
-    if (text.find(U'[') == std::u32string::npos || index.empty()) return text;
-    // next_close[i]: position of the first "]" at or after i.
-    std::vector<size_t> next_close(text.size() + 1, std::u32string::npos);
-    for (size_t i = text.size(); i-- > 0;) next_close[i] = text[i] == U']' ? i : next_close[i + 1];
-
-    std::u32string result;
-    result.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        if (result.size() > limit) return result;
-        const char32_t c = text[i];
-        if (c == U'[' && next_close[i + 1] != std::u32string::npos) {
-            const size_t close = next_close[i + 1];
-            auto found =
-                index.find(FoldCase(std::u32string_view(text).substr(i + 1, close - i - 1)));
-            if (found != index.end()) {
-                result.push_back(U'[');
-                result += defines[found->second].Value;
-                result.push_back(U']');
-                i = close + 1;
-                continue;
-            }
-        }
-        result.push_back(c);
-        ++i;
-    }
-    return result;
-}
-
 // An item's text inside its double quotes: a double quote of the story is
 // written as \", which the resource compiler reads back as the quote.
-std::u32string QuoteEscaped(std::u32string_view item) {
-    if (item.find(U'"') == std::u32string_view::npos) return std::u32string(item);
-    std::u32string escaped;
-    escaped.reserve(item.size() + 2);
-    for (char32_t c : item) {
-        if (c == U'"') escaped.push_back(U'\\');
-        escaped.push_back(c);
+// Returns the backslashes added.
+size_t AppendQuoteEscaped(std::string_view item, std::string& out) {
+    size_t added = 0;
+    while (true) {
+        const size_t quote = item.find('"');
+        if (quote == std::string_view::npos) break;
+        out.append(item.substr(0, quote));
+        out.append("\\\"");
+        ++added;
+        item.remove_prefix(quote + 1);
     }
-    return escaped;
+    out.append(item);
+    return added;
 }
 
 }  // namespace
 
-// Cuts the line into items of the writing mode's width. A character whose
-// code ends in 0x5C and the backslash escaping put after it stay together:
-// an item ending between them would end in an escape that swallows its quote.
-std::vector<size_t> Translator::ItemEnds(std::u32string_view line) const {
-    const size_t width = settings_.IsVertical ? 40 : 46;
-    std::vector<size_t> ends;
-    size_t start = 0;
-    while (start < line.size() || (start == 0 && line.empty())) {
-        size_t end = std::min(start + width, line.size());
-        // Find whether the last character taken opens an escape pair.
-        if (end < line.size() && line[end] == U'\\') {
-            size_t k = start;
-            while (k < end) {
-                if (ShiftJisCodeEndsInBackslashByte(line[k]) && k + 1 < line.size() &&
-                    line[k + 1] == U'\\') {
-                    if (k + 1 == end) {
-                        ++end;
-                        break;
-                    }
-                    k += 2;
-                } else {
-                    ++k;
+// Replaces every bracketed name that matches a definition by "[" value "]".
+// Each "[" is judged on its own; inserted values are never scanned again.
+// Stops growing the text past limit characters. Returns the characters of
+// the result, nullopt when nothing was replaced. The brackets are found as
+// characters: their bytes also occur as the second byte of double-byte
+// characters.
+std::optional<size_t> Translator::SubstituteBrackets(std::string& text, size_t limit) const {
+    if (define_index_.empty() || text.find('[') == std::string::npos) return std::nullopt;
+    std::vector<size_t> closes;  // every "]" character, in order
+    for (size_t i = 0; i < text.size(); i += CharacterBytes(text, i))
+        if (text[i] == ']') closes.push_back(i);
+
+    std::string result;
+    result.reserve(text.size());
+    size_t characters = 0;
+    bool replaced = false;
+    size_t next_close = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (characters > limit) break;
+        if (text[i] == '[') {
+            while (next_close < closes.size() && closes[next_close] <= i) ++next_close;
+            if (next_close < closes.size()) {
+                const size_t close = closes[next_close];
+                const auto found = define_index_.find(
+                    codes_.Fold(std::string_view(text).substr(i + 1, close - i - 1)));
+                if (found != define_index_.end()) {
+                    const Definition& definition = definitions_[found->second];
+                    result.push_back('[');
+                    result += definition.Value;
+                    result.push_back(']');
+                    characters += definition.Characters + 2;
+                    replaced = true;
+                    i = close + 1;
+                    continue;
                 }
             }
         }
-        ends.push_back(end);
-        start = end;
-        if (line.empty()) break;
+        const size_t bytes = CharacterBytes(text, i);
+        result.append(text, i, bytes);
+        ++characters;
+        i += bytes;
     }
-    return ends;
+    if (!replaced) return std::nullopt;
+    text = std::move(result);
+    return characters;
 }
 
-ItemRun Translator::TextItems(std::u32string_view line, const std::vector<size_t>& ends,
-                              size_t first, size_t last) const {
-    ItemRun run;
-    size_t start = first == 0 ? 0 : ends[first - 1];
+// Cuts the line into items of the writing mode's width, counted in
+// characters. A character whose code ends in 0x5C and the backslash escaping
+// put after it stay together: an item ending between them would end in an
+// escape that swallows its quote.
+std::vector<Translator::ItemCut> Translator::CutIntoItems(std::string_view line) const {
+    const size_t width = settings_.IsVertical ? 40 : 46;
+    std::vector<ItemCut> cuts;
+    size_t position = 0;
+    do {
+        size_t count = 0;
+        bool pair_open = false;  // the last character taken awaits its escape
+        while (position < line.size() && count < width) {
+            const size_t bytes = CharacterBytes(line, position);
+            if (pair_open)
+                pair_open = false;
+            else if (line[position + bytes - 1] == '\\' && position + bytes < line.size() &&
+                     line[position + bytes] == '\\')
+                pair_open = true;
+            position += bytes;
+            ++count;
+        }
+        if (pair_open && position < line.size()) {
+            ++position;
+            ++count;
+        }
+        cuts.push_back(ItemCut{position, count});
+    } while (position < line.size());
+    return cuts;
+}
+
+ItemBytes Translator::TextItems(std::string_view line, const std::vector<ItemCut>& cuts,
+                                size_t first, size_t last) const {
+    ItemBytes run;
+    size_t start = first == 0 ? 0 : cuts[first - 1].End;
+    run.Text.reserve(cuts[last - 1].End - start + 4 * (last - first));
     for (size_t i = first; i < last; ++i) {
-        run.AppendItem(QuoteEscaped(line.substr(start, ends[i] - start)));
-        start = ends[i];
+        run.Text.push_back('"');
+        const size_t added = AppendQuoteEscaped(line.substr(start, cuts[i].End - start), run.Text);
+        run.Text.append("\" ");
+        run.Characters += cuts[i].Characters + added + 3;
+        ++run.ItemCount;
+        start = cuts[i].End;
         host_.Yield();
     }
-    run.Text = SubstituteBrackets(run.Text, DefineTable, define_index_, kLineCharacterLimit);
+    if (const auto characters = SubstituteBrackets(run.Text, kLineCharacterLimit))
+        run.Characters = *characters;
     return run;
 }
 
 ItemRun Translator::TranslateTextLine(std::u32string_view line) const {
-    const std::vector<size_t> ends = ItemEnds(line);
-    return TextItems(line, ends, 0, ends.size());
+    const std::string bytes = Bytes(line);
+    const std::vector<ItemCut> cuts = CutIntoItems(bytes);
+    const ItemBytes run = TextItems(bytes, cuts, 0, cuts.size());
+    return ItemRun{Characters(run.Text), run.ItemCount};
 }
 
 // A line of more items than a scene holds continues in scenes split off
 // automatically, as a long scene of many lines does.
-void Translator::AddTextLine(std::u32string_view line, int32_t line_number) {
-    const std::vector<size_t> ends = ItemEnds(line);
+void Translator::AddTextLine(std::string_view line, int32_t line_number) {
+    const std::vector<ItemCut> cuts = CutIntoItems(line);
     size_t characters = 0;
-    for (size_t first = 0; first < ends.size(); first += kSceneItemLimit) {
-        const size_t last = std::min(ends.size(), first + static_cast<size_t>(kSceneItemLimit));
-        const ItemRun run = TextItems(line, ends, first, last);
-        characters += run.Text.size();
+    for (size_t first = 0; first < cuts.size(); first += kSceneItemLimit) {
+        const size_t last = std::min(cuts.size(), first + static_cast<size_t>(kSceneItemLimit));
+        const ItemBytes run = TextItems(line, cuts, first, last);
+        characters += run.Characters;
         if (characters > kLineCharacterLimit) {
             ErrorRisen = kLineTooLong;
             AddFinding(Severity::kError, "E-line-too-long", {line_number, 0, 0},

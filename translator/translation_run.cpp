@@ -1,5 +1,6 @@
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <new>
 
@@ -20,13 +21,23 @@ constexpr const char* kLooksLikeUtf8Hint =
     ": ファイルはUTF-8で保存されているようです。Shift-JISで保存し直すか、先頭にUTF-8の"
     "バイト順マークを付けてください";
 
-bool StartsWith(std::u32string_view text, std::u32string_view prefix) {
+bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-bool IsDefinitionLine(std::u32string_view line) {
-    if (StartsWith(line, U"#定義")) return true;
-    return line.size() >= 7 && FoldCase(line.substr(0, 7)) == U"#DEFINE";
+// The line is Shift-JIS: "#" and ASCII letters read from the start are
+// characters of their own.
+bool IsDefinitionLine(std::string_view line) {
+    static const std::string japanese = Utf8ToShiftJis("#定義").value_or("#");
+    if (StartsWith(line, japanese)) return true;
+    if (line.size() < 7) return false;
+    static constexpr std::string_view kDefine = "#DEFINE";
+    for (size_t i = 0; i < kDefine.size(); ++i) {
+        char c = line[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
+        if (c != kDefine[i]) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -44,6 +55,7 @@ void Translator::ResetState(const std::string& source_path, const CompileSetting
     LogText.clear();
     host_.ClearLog();
     define_index_.clear();
+    definitions_.clear();
     scene_index_.clear();
     failed_scene_ = 0;
     analysing_ = false;
@@ -51,8 +63,11 @@ void Translator::ResetState(const std::string& source_path, const CompileSetting
     first_label_scene_.clear();
     reference_labels_.clear();
     too_many_scenes_reported_ = false;
+    line_number_ = 0;
     source_ = {};
+    source_path_.clear();
     source_is_utf8_.reset();
+    for (auto& keys : image_keys_) keys.assign(kImageTableSize, std::string());
     image_folder_names_.reset();
     settings_ = settings;
     source_folder_ = NativePath(source_path).parent_path();
@@ -83,51 +98,99 @@ void Translator::TranslateScenario(const std::string& source_path, const std::st
 void Translator::RunTranslation(const std::string& source_path, const std::string& script_path) {
     if (!CheckSettingsEncodable()) return;
 
-    std::string source;
-    if (const FileStatus read = ReadWholeFile(source_path, source); !read) {
+    if (const FileStatus read = ReadSourceFile(source_path); !read) {
         ErrorRisen = kSourceUnreadable;
         StopWithMessage(ErrorText(kSourceUnreadable) + ": " + source_path + ": " +
                         read.failure.reason);
         return;
     }
-    ReadSource(source, true);
     if (ErrorRisen != 0) return;
-    source.clear();
-    source.shrink_to_fit();
 
-    std::ofstream script(NativePath(script_path), std::ios::binary | std::ios::trunc);
-    if (!script) {
+    // The script is made in the model's own buffer and written under a
+    // temporary name, then renamed: no half-written script ever exists.
+    std::string script = TakeResourceScript(
+        Model, settings_, [this] { host_.Yield(); }, failed_scene_);
+    const FileStatus written = WriteFileReplacing(script_path, script);
+    script = std::string();
+    if (!written) {
         ErrorRisen = kScriptUnwritable;
         StopWithMessage(ErrorText(kScriptUnwritable) + ": " + script_path + ": " +
-                        std::strerror(errno));
+                        written.failure.reason);
         return;
     }
-    WriteResourceScript(script);
-    script.close();  // a failed final write shows here as a failed stream
-    if (ErrorRisen == kLabelNotFound) {
+    if (failed_scene_ != 0) {
+        ErrorRisen = kLabelNotFound;
         ErrorLine = SceneTable[failed_scene_].OpeningLine;
         StopWithMessage("Scene(" + UnicodeToUtf8(SceneTable[failed_scene_].Label) +
                         ")中に呼び出された" + ErrorText(kLabelNotFound));
         return;
     }
-    if (!script) {
-        ErrorRisen = kScriptUnwritable;
-        StopWithMessage(ErrorText(kScriptUnwritable) + ": " + script_path + ": " +
-                        std::strerror(errno));
-        return;
-    }
     host_.HideWindow();
+}
+
+// Reads the source block by block, so that the whole source and the items
+// made of it are never held at once. The failures are named as ReadWholeFile
+// names them.
+FileStatus Translator::ReadSourceFile(const std::string& path) {
+    std::error_code folder_error;
+    if (std::filesystem::is_directory(NativePath(path), folder_error))
+        return FileStatus::Failed(path, std::strerror(EISDIR));
+    std::ifstream file(NativePath(path), std::ios::binary);
+    if (!file) return FileStatus::Failed(path, std::strerror(errno));
+    std::error_code size_error;
+    const std::uintmax_t size = std::filesystem::file_size(NativePath(path), size_error);
+    StartReading(size_error ? 0 : static_cast<size_t>(size));
+    source_path_ = path;
+
+    constexpr size_t kBlockSize = 1 << 20;
+    std::string buffer;
+    bool first_block = true;
+    // The stream library throws from a failed read (a failing disk) whatever
+    // its exception mask says.
+    try {
+        while (true) {
+            const size_t kept = buffer.size();
+            buffer.resize(kept + kBlockSize);
+            file.read(buffer.data() + kept, static_cast<std::streamsize>(kBlockSize));
+            buffer.resize(kept + static_cast<size_t>(file.gcount()));
+            const bool is_last = file.gcount() == 0 || !file;
+            if (first_block) {
+                first_block = false;
+                static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+                if (StartsWith(buffer, kByteOrderMark)) {
+                    utf8_source_ = true;
+                    buffer.erase(0, kByteOrderMark.size());
+                }
+            }
+            const size_t used = ReadLines(buffer, is_last);
+            if (ErrorRisen != 0 || is_last) break;
+            buffer.erase(0, used);
+        }
+    } catch (const std::ios_base::failure&) {
+        return FileStatus::Failed(path, std::strerror(errno));
+    }
+    if (file.bad()) return FileStatus::Failed(path, std::strerror(errno));
+    return {};
+}
+
+// The items take about the room of the source; reserving it at once keeps
+// the buffer from being copied as it grows. Room not written to costs no memory.
+void Translator::StartReading(size_t source_size) {
+    Model.Items.reserve(kScriptHeadRoom + source_size + source_size / 4 + 4096);
+    Model.Items.assign(kScriptHeadRoom, ' ');
+    line_number_ = 0;
 }
 
 void Translator::ReadSource(std::string_view source, bool stop_at_first_error) {
     analysing_ = !stop_at_first_error;
     source_ = source;
     static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (source.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    if (StartsWith(source, kByteOrderMark)) {
         utf8_source_ = true;
         source.remove_prefix(kByteOrderMark.size());
     }
-    ReadLines(source);
+    StartReading(source.size());
+    ReadLines(source, true);
     source_ = {};
     if (!analysing_) return;
     ResolveReferences();
@@ -140,95 +203,110 @@ void Translator::ReadSource(std::string_view source, bool stop_at_first_error) {
 
 // A line ends at CR LF, at a CR alone or at an LF alone. Neither byte occurs
 // inside a double-byte Shift-JIS character, so the bytes can be split first.
-void Translator::ReadLines(std::string_view source) {
-    int32_t line_number = 0;
+// Reads the lines whose end is known: a line without its end, or ending in a
+// CR that may be followed by an LF, waits for more of the source unless
+// is_last. Returns the bytes read.
+size_t Translator::ReadLines(std::string_view source, bool is_last) {
     size_t start = 0;
     while (start < source.size()) {
-        size_t end = source.find_first_of("\r\n", start);
+        size_t end = start;
+        while (end < source.size() && source[end] != '\r' && source[end] != '\n') ++end;
         size_t next;
-        if (end == std::string_view::npos) {
-            end = source.size();
+        if (end == source.size()) {
+            if (!is_last) return start;
             next = end;
         } else {
             next = end + 1;
-            if (source[end] == '\r' && next < source.size() && source[next] == '\n') ++next;
+            if (source[end] == '\r') {
+                if (next == source.size() && !is_last) return start;
+                if (next < source.size() && source[next] == '\n') ++next;
+            }
         }
-        ++line_number;
-        if (!ProcessLine(source.substr(start, end - start), line_number)) {
-            if (!analysing_) return;
+        ++line_number_;
+        if (!ProcessLine(source.substr(start, end - start), line_number_)) {
+            if (!analysing_) return next;
             ErrorRisen = 0;
         }
         host_.Yield();
         start = next;
     }
+    return start;
 }
 
+// Whether the whole source would read as UTF-8; a source read from a file is
+// read again for it, which only a failing translation does.
 bool Translator::SourceLooksLikeUtf8() {
-    if (!source_is_utf8_) source_is_utf8_ = Utf8ToUnicode(source_).has_value();
+    if (!source_is_utf8_) {
+        std::string whole;
+        if (source_.data() == nullptr && !source_path_.empty() &&
+            ReadWholeFile(source_path_, whole))
+            source_is_utf8_ = Utf8ToUnicode(whole).has_value();
+        else
+            source_is_utf8_ = Utf8ToUnicode(source_).has_value();
+    }
     return *source_is_utf8_;
 }
 
-// The line as characters, or nullopt after an error: bytes Shift-JIS cannot
-// read, a NUL byte, or (after a UTF-8 byte-order mark) invalid UTF-8 or a
-// character Shift-JIS cannot hold.
-std::optional<std::u32string> Translator::DecodeLine(std::string_view raw_line,
-                                                     int32_t line_number) {
-    if (raw_line.find('\0') != std::string_view::npos) {
+// Reads the line into line_, escaped; false after an error: bytes Shift-JIS
+// cannot read, a NUL byte, or (after a UTF-8 byte-order mark) invalid UTF-8
+// or a character Shift-JIS cannot hold.
+bool Translator::ReadLine(std::string_view raw_line, int32_t line_number) {
+    if (const size_t nul = raw_line.find('\0'); nul != std::string_view::npos) {
         ErrorRisen = kNulCharacter;
-        const auto column = static_cast<int32_t>(raw_line.find('\0'));
+        const auto column = static_cast<int32_t>(nul);
         AddFinding(Severity::kError, "E-nul-byte", {line_number, column + 1, column + 2},
                    ErrorText(kNulCharacter), {}, kNulCharacter);
-        return std::nullopt;
+        return false;
     }
-    std::optional<std::u32string> decoded;
+    line_.clear();
     std::string message = ErrorText(kInvalidShiftJis);
+    bool read = false;
     if (utf8_source_) {
-        decoded = Utf8ToUnicode(raw_line);
+        const auto decoded = Utf8ToUnicode(raw_line);
+        std::optional<std::string> encoded;
         if (!decoded)
             message = kNotUtf8Text;
-        else if (!UnicodeToShiftJis(*decoded)) {
+        else if (encoded = UnicodeToShiftJis(*decoded); !encoded)
             message = kNotShiftJisCharacter;
-            decoded.reset();
-        }
+        else
+            read = codes_.AppendEscaped(*encoded, line_);
     } else {
-        decoded = ShiftJisToUnicode(raw_line);
-        if (!decoded && SourceLooksLikeUtf8()) message += kLooksLikeUtf8Hint;
+        read = codes_.AppendEscaped(raw_line, line_);
+        if (!read && SourceLooksLikeUtf8()) message += kLooksLikeUtf8Hint;
     }
-    if (!decoded) {
+    if (!read) {
         ErrorRisen = kInvalidShiftJis;
         AddFinding(Severity::kError, "E-not-shift-jis", {line_number, 0, 0}, message, {},
                    kInvalidShiftJis);
     }
-    return decoded;
+    return read;
 }
 
 bool Translator::ProcessLine(std::string_view raw_line, int32_t line_number) {
-    auto decoded = DecodeLine(raw_line, line_number);
-    if (!decoded) {
+    if (!ReadLine(raw_line, line_number)) {
         if (!analysing_) StopWithError(line_number);
         return false;
     }
-    const std::u32string line = EscapeBackslashBytes(*decoded);
-    if (line.empty() || StartsWith(line, U"//")) return true;
+    const std::string_view line = line_;
+    if (line.empty() || StartsWith(line, "//")) return true;
+    // The checks read the line as characters.
+    const std::u32string characters = analysing_ ? Characters(line) : std::u32string();
 
-    if (line[0] == U':') {
-        ++SceneCount;
-        SceneTable.emplace_back();
-        SceneTable[SceneCount].Label = line.substr(1);
-        SceneTable[SceneCount].OpeningLine = line_number;
-        if (analysing_) AnalyseLabel(line, line_number);
+    if (line[0] == ':') {
+        OpenScene(Characters(line.substr(1)), line_number, false);
+        if (analysing_) AnalyseLabel(characters, line_number);
     } else if (IsDefinitionLine(line)) {
         const int32_t before = NextDefine;
-        AddDefine(std::u32string_view(line).substr(1));
+        AddDefinition(line.substr(1));
         if (NextDefine != before) DefineTable[NextDefine - 1].Line = line_number;
-        if (analysing_) AnalyseDefinition(line, line_number, ErrorRisen);
-    } else if (line[0] == U'#') {
+        if (analysing_) AnalyseDefinition(characters, line_number, ErrorRisen);
+    } else if (line[0] == '#') {
         const size_t images_before = Model.Images.size();
-        AddRunToScene(TranslateCommand(std::u32string_view(line).substr(1)), line_number);
-        if (analysing_) AnalyseCommand(line, line_number, ErrorRisen, images_before);
+        AddRunToScene(CommandItems(line.substr(1)), line_number);
+        if (analysing_) AnalyseCommand(characters, line_number, ErrorRisen, images_before);
     } else {
         AddTextLine(line, line_number);
-        if (analysing_) AnalyseText(line, raw_line, line_number);
+        if (analysing_) AnalyseText(characters, raw_line, line_number);
     }
     if (SceneCount > kSceneCountLimit) {
         ErrorRisen = kTooManyScenes;
@@ -245,17 +323,25 @@ bool Translator::ProcessLine(std::string_view raw_line, int32_t line_number) {
     return true;
 }
 
-void Translator::AddRunToScene(const ItemRun& run, int32_t line_number) {
-    if (SceneTable[SceneCount].ItemCount + run.ItemCount > kSceneItemLimit) {
-        ++SceneCount;
-        SceneTable.emplace_back();
-        SceneTable[SceneCount].Label = kAutoSplitLabel;
-        SceneTable[SceneCount].OpeningLine = line_number;
-    }
-    // Items come from decoded Shift-JIS text plus ASCII, so they always encode.
-    auto bytes = UnicodeToShiftJis(run.Text);
+// A scene's items follow the room its string table's opening takes in the script.
+void Translator::OpenScene(std::u32string label, int32_t line_number, bool is_automatic) {
+    ++SceneCount;
+    SceneEntry& scene = SceneTable.emplace_back();
+    scene.Label = std::move(label);
+    scene.OpeningLine = line_number;
+    scene.IsAutomatic = is_automatic;
+    Model.Items.append(kSceneOpeningRoom, ' ');
+    scene.ItemsBegin = scene.ItemsEnd = Model.Items.size();
+}
+
+void Translator::AddRunToScene(const ItemBytes& run, int32_t line_number) {
+    if (SceneTable[SceneCount].ItemCount + run.ItemCount > kSceneItemLimit)
+        OpenScene(kAutoSplitLabel, line_number, true);
     SceneEntry& scene = SceneTable[SceneCount];
-    if (bytes) scene.Body += *bytes;
+    if (SceneCount > 0) {  // the lines before the first label are never written
+        Model.Items += run.Text;
+        scene.ItemsEnd = Model.Items.size();
+    }
     scene.ItemCount += run.ItemCount;
 }
 

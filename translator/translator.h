@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "compile_settings.h"
+#include "file_helpers.h"
 #include "item_run.h"
+#include "resource_script.h"
 #include "scenario.h"
+#include "shift_jis_codes.h"
 
 namespace kora {
 
@@ -90,7 +93,8 @@ class Translator {
     // The whole log: every line followed by CR LF.
     std::string LogText;
 
-    // The parts of a run, usable on their own once ResetState has run.
+    // The parts of a run, on characters, usable on their own once ResetState
+    // has run. The reading itself works on the Shift-JIS bytes.
     void ResetState(const std::string& source_path, const CompileSettings& settings);
     int16_t AddDefine(std::u32string_view line);
     std::u32string GetArgument(std::u32string_view tail, int16_t n) const;
@@ -103,6 +107,7 @@ class Translator {
     int16_t RegisterPicture(std::u32string_view file);
     int16_t RegisterLayer(std::u32string_view file);
     static std::u32string ColourArgument(std::u32string_view text);
+    static std::string ColourBytes(std::string_view text);
     void AppendLog(const std::string& utf8_text);
     // Writes the whole script; stops after the scene whose references fail.
     void WriteResourceScript(std::ostream& script);
@@ -113,17 +118,38 @@ class Translator {
     void SetImageFolder(const std::filesystem::path& folder) { source_folder_ = folder; }
 
   private:
+    struct Definition {
+        std::string Value;  // Shift-JIS, escaped
+        size_t Characters = 0;
+    };
+
     void RunTranslation(const std::string& source_path, const std::string& script_path);
-    void ReadLines(std::string_view source);
+    FileStatus ReadSourceFile(const std::string& path);
+    void StartReading(size_t source_size);
+    size_t ReadLines(std::string_view source, bool is_last);
+    bool ReadLine(std::string_view raw_line, int32_t line_number);
     bool ProcessLine(std::string_view raw_line, int32_t line_number);
-    void AddRunToScene(const ItemRun& run, int32_t line_number);
-    std::vector<size_t> ItemEnds(std::u32string_view line) const;
-    ItemRun TextItems(std::u32string_view line, const std::vector<size_t>& ends, size_t first,
-                      size_t last) const;
-    void AddTextLine(std::u32string_view line, int32_t line_number);
+    void OpenScene(std::u32string label, int32_t line_number, bool is_automatic);
+    void AddRunToScene(const ItemBytes& run, int32_t line_number);
+    ItemBytes CommandItems(std::string_view line_without_hash);
+    std::string ArgumentBytes(std::string_view tail, int n) const;
+    bool HasArgument(std::string_view tail, int n) const;
+    int16_t AddDefinition(std::string_view line);
+    std::string SubstituteDefinitions(std::string text) const;
+    // Where an item of a text line ends (a byte offset), and its characters.
+    struct ItemCut {
+        size_t End = 0;
+        size_t Characters = 0;
+    };
+    std::vector<ItemCut> CutIntoItems(std::string_view line) const;
+    ItemBytes TextItems(std::string_view line, const std::vector<ItemCut>& cuts, size_t first,
+                        size_t last) const;
+    std::optional<size_t> SubstituteBrackets(std::string& text, size_t limit) const;
+    void AddTextLine(std::string_view line, int32_t line_number);
+    int16_t RegisterImage(std::string_view file, bool is_layer);
     bool SourceLooksLikeUtf8();
     std::optional<std::string> FindImageFile(const std::string& name, std::string& problem);
-    std::optional<std::u32string> DecodeLine(std::string_view raw_line, int32_t line_number);
+    bool IsDefined(std::u32string_view name) const;
     void AnalyseLabel(std::u32string_view line, int32_t line_number);
     void AnalyseText(std::u32string_view line, std::string_view raw_line, int32_t line_number);
     void AnalyseCommand(std::u32string_view line, int32_t line_number, int32_t code,
@@ -135,30 +161,40 @@ class Translator {
     bool CheckSettingsEncodable();
     void StopWithError(int32_t line_number);
     void StopWithMessage(const std::string& first_line);
-    int16_t RegisterImage(std::u32string_view file,
-                          std::array<std::u32string, kImageTableSize>& table, int32_t& next);
-    std::u32string SubstituteDefinitions(std::u32string text) const;
+    std::string Bytes(std::u32string_view text) const;
+    std::u32string Characters(std::string_view sjis) const;
 
     TranslatorHost& host_;
+    const ShiftJisCodes& codes_ = ShiftJisCodes::Get();
     std::filesystem::path source_folder_;
     CompileSettings settings_;
-    // Folded name -> index in DefineTable; names are unique without regard to case.
-    std::unordered_map<std::u32string, int32_t> define_index_;
+    // Folded name (Shift-JIS) -> index in DefineTable; names are unique
+    // without regard to case.
+    std::unordered_map<std::string, int32_t> define_index_;
+    // The values of DefineTable as the reader substitutes them.
+    std::vector<Definition> definitions_;
     // Folded label -> highest scene bearing it; built when the output starts.
-    std::unordered_map<std::u32string, int16_t> scene_index_;
+    SceneIndex scene_index_;
     int32_t failed_scene_ = 0;
     // Reading every line instead of stopping at the first error.
     bool analysing_ = false;
     // The source began with the UTF-8 byte-order mark.
     bool utf8_source_ = false;
+    // The source line being read, as read and escaped.
+    int32_t line_number_ = 0;
+    std::string line_;
     // Folded label -> first scene bearing it, for labels defined twice.
     std::unordered_map<std::u32string, int32_t> first_label_scene_;
     bool too_many_scenes_reported_ = false;
     // The label each reference of Model names, escaped, until they are resolved.
     std::vector<std::u32string> reference_labels_;
-    // The source being read, for the UTF-8 hint.
+    // The source being read, or the file it is read from block by block, for
+    // the UTF-8 hint.
     std::string_view source_;
+    std::string source_path_;
     std::optional<bool> source_is_utf8_;
+    // The folded names of PictureTable and LayerTable (Shift-JIS).
+    std::array<std::vector<std::string>, 2> image_keys_;
     // Folded name -> the names of the image folder's files, read once a name
     // is not found exactly.
     std::optional<std::unordered_map<std::u32string, std::vector<std::string>>> image_folder_names_;

@@ -1,18 +1,31 @@
-// Measures the translation of a large scenario against plainly decoding the
-// same source from Shift-JIS and encoding the resulting script back, with
-// iconv directly.
+// Measures the translation of a 10 MB, 1,850-scene scenario against its
+// floor: plainly decoding the same source from Shift-JIS to UTF-8 and
+// encoding the resulting script back, with iconv directly.
 //
-//   translate_bench            generate, measure, report
-//   translate_bench --run SRC  translate SRC once (used to measure peak memory)
+// The comparison that counts is between programs as an author runs them,
+// side by side in this run, each the best of five: `korac translate` against
+// a program that reads the source, decodes it, encodes the script's text and
+// writes it (this one with --floor). Both start afresh, so both pay for
+// start-up, files and fresh memory alike. `korac check` is measured beside
+// them, and the peak memory of each through /usr/bin/time. The translation
+// and the conversions inside this process are reported too, for reference.
+//
+//   translate_bench                        generate, measure, report
+//   translate_bench --run SRC              translate SRC once (peak memory)
+//   translate_bench --floor SRC UTF8 OUT   the floor as a program
 #include <iconv.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "shift_jis.h"
 #include "translator.h"
@@ -30,7 +43,7 @@ class NullHost : public kora::TranslatorHost {
     }
 };
 
-// About 11 KB of source per scene, 1,900 scenes, every command in each scene.
+// About 5.5 KB of source per scene, 1,850 scenes, every command in each scene.
 std::string GenerateScenario() {
     const std::string text =
         "吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。何でも薄暗いじめじめした"
@@ -64,7 +77,7 @@ std::string GenerateScenario() {
         "[hero]は言った。「[n]」",
     };
     std::string utf8 = "#define hero 主人公\r\n";
-    for (int scene = 1; scene <= 1900; ++scene) {
+    for (int scene = 1; scene <= 1850; ++scene) {
         utf8 += ":s" + std::to_string(scene) + "\r\n";
         for (const char* command : commands) {
             std::string line = command;
@@ -74,7 +87,7 @@ std::string GenerateScenario() {
             if (scene > 250 && line.rfind("#define", 0) == 0) continue;  // 255 definitions at most
             utf8 += line + "\r\n";
         }
-        for (int i = 0; i < 75; ++i) utf8 += text + "\r\n";
+        for (int i = 0; i < 36; ++i) utf8 += text + "\r\n";
     }
     return *kora::Utf8ToShiftJis(utf8);
 }
@@ -86,7 +99,7 @@ double Seconds(Clock::duration d) {
 template <typename F>
 double Best(F f) {
     double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         const auto start = Clock::now();
         f();
         best = std::min(best, Seconds(Clock::now() - start));
@@ -94,26 +107,41 @@ double Best(F f) {
     return best;
 }
 
+// Bytes in a buffer that is not filled in advance: memory no conversion
+// writes to costs nothing, as in a program that converts plainly.
+struct Bytes {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+    std::string_view View() const { return std::string_view(data.get(), size); }
+};
+
 // Converts the whole text with iconv directly: the floor no translation of
-// the same bytes can go below.
-std::string Iconv(const char* to, const char* from, const std::string& text) {
+// the same bytes can go below. Every character takes at most three times its
+// bytes.
+Bytes Iconv(const char* to, const char* from, std::string_view text) {
     iconv_t handle = iconv_open(to, from);
     if (handle == reinterpret_cast<iconv_t>(-1)) std::abort();
-    std::string out(text.size() * 2 + 16, '\0');
+    const size_t room = text.size() * 3 + 16;
+    Bytes out{std::unique_ptr<char[]>(new char[room]), 0};
     char* in_bytes = const_cast<char*>(text.data());
     size_t in_left = text.size();
-    char* out_bytes = out.data();
-    size_t out_left = out.size();
+    char* out_bytes = out.data.get();
+    size_t out_left = room;
     if (iconv(handle, &in_bytes, &in_left, &out_bytes, &out_left) == static_cast<size_t>(-1))
         std::abort();
     iconv_close(handle);
-    out.resize(out.size() - out_left);
+    out.size = room - out_left;
     return out;
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+Bytes ReadFile(const fs::path& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) std::abort();
+    const size_t size = fs::file_size(path);
+    Bytes bytes{std::unique_ptr<char[]>(new char[size]), size};
+    if (std::fread(bytes.data.get(), 1, size, file) != size) std::abort();
+    std::fclose(file);
+    return bytes;
 }
 
 int TranslateOnce(const std::string& source) {
@@ -145,6 +173,92 @@ long PeakMemoryOf(const char* self, const char* mode, const std::string& source)
     return bytes;
 }
 
+// A picture the checks open and encode: 160x160, 24 bits a pixel.
+std::string Picture() {
+    constexpr int kSide = 160;
+    constexpr int kRow = kSide * 3;
+    constexpr int kPixels = kRow * kSide;
+    std::string bmp = "BM";
+    auto put = [&bmp](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) bmp.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    put(54 + kPixels, 4);
+    put(0, 4);
+    put(54, 4);
+    put(40, 4);
+    put(kSide, 4);
+    put(kSide, 4);
+    put(1, 2);
+    put(24, 2);
+    put(0, 4);
+    put(kPixels, 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(0, 4);
+    put(0, 4);
+    for (int i = 0; i < kPixels; ++i) bmp.push_back(static_cast<char>(i * 7 % 251));
+    return bmp;
+}
+
+// One run of a program: its wall time and peak resident memory.
+struct ProgramRun {
+    double seconds = 0;
+    long peak_bytes = 0;
+    int status = -1;
+};
+
+// Runs the program under /usr/bin/time, which reports the peak memory of the
+// program alone (a child's own count would include this process's memory it
+// started as).
+ProgramRun RunProgram(const std::vector<std::string>& arguments, const fs::path& report) {
+    std::vector<std::string> command = {"/usr/bin/time", "-f", "%M", "-o", report.string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    ProgramRun run;
+    const auto start = Clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
+            _exit(127);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return run;
+    run.seconds = Seconds(Clock::now() - start);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream kilobytes(report);
+    long peak = 0;
+    if (kilobytes >> peak) run.peak_bytes = peak * 1024L;
+    return run;
+}
+
+// The fastest of five runs, with the largest peak memory seen.
+ProgramRun BestRun(const std::vector<std::string>& arguments, const fs::path& report) {
+    ProgramRun best;
+    best.seconds = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        const ProgramRun run = RunProgram(arguments, report);
+        best.status = run.status;
+        best.seconds = std::min(best.seconds, run.seconds);
+        best.peak_bytes = std::max(best.peak_bytes, run.peak_bytes);
+    }
+    return best;
+}
+
+// The floor as a program: reads the source and the script's UTF-8 text,
+// decodes the one and encodes the other, writes the encoded script.
+int RunFloor(const std::string& source, const std::string& script_utf8, const std::string& out) {
+    const Bytes decoded = Iconv("UTF-8", "CP932", ReadFile(source).View());
+    const Bytes encoded = Iconv("CP932", "UTF-8", ReadFile(script_utf8).View());
+    std::FILE* file = std::fopen(out.c_str(), "wb");
+    if (file == nullptr) return 1;
+    const bool written = std::fwrite(encoded.data.get(), 1, encoded.size, file) == encoded.size;
+    return std::fclose(file) == 0 && written && decoded.size > 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,6 +267,7 @@ int main(int argc, char** argv) {
         std::printf("%ld\n", PeakResidentBytes());
         return error;
     }
+    if (argc == 5 && std::string(argv[1]) == "--floor") return RunFloor(argv[2], argv[3], argv[4]);
     if (argc == 3 && std::string(argv[1]) == "--idle") {
         std::printf("%ld\n", PeakResidentBytes());
         return 0;
@@ -160,7 +275,8 @@ int main(int argc, char** argv) {
 
     const fs::path folder = fs::temp_directory_path() / ("kora-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
-    for (const char* image : {"bg.bmp", "fg.bmp"}) std::ofstream(folder / image) << "BM";
+    for (const char* image : {"bg.bmp", "fg.bmp"})
+        std::ofstream(folder / image, std::ios::binary) << Picture();
     const std::string source = (folder / "story.txt").string();
     const std::string scenario = GenerateScenario();
     std::ofstream(source, std::ios::binary) << scenario;
@@ -172,23 +288,43 @@ int main(int argc, char** argv) {
         fs::remove_all(folder);
         return 1;
     }
-    const std::string script = ReadFile(source + ".RCP");
-    const std::string script_utf8 = Iconv("UTF-8", "CP932", script);
+    const Bytes script = ReadFile(source + ".RCP");
+    const Bytes script_utf8 = Iconv("UTF-8", "CP932", script.View());
     const double convert = Best([&] {
-        const std::string decoded = Iconv("UTF-8", "CP932", scenario);
-        const std::string encoded = Iconv("CP932", "UTF-8", script_utf8);
-        if (decoded.empty() || encoded.empty()) std::abort();
+        const Bytes decoded = Iconv("UTF-8", "CP932", scenario);
+        const Bytes encoded = Iconv("CP932", "UTF-8", script_utf8.View());
+        if (decoded.size == 0 || encoded.size == 0) std::abort();
     });
     const long idle = PeakMemoryOf(argv[0], "--idle", source);
     const long peak = PeakMemoryOf(argv[0], "--run", source) - idle;
+    const std::string script_utf8_path = (folder / "script-utf8.txt").string();
+    std::ofstream(script_utf8_path, std::ios::binary) << script_utf8.View();
+    const fs::path report = folder / "peak.txt";
+    const std::string out = (folder / "floor.out").string();
+    const ProgramRun floor = BestRun({argv[0], "--floor", source, script_utf8_path, out}, report);
+    const ProgramRun korac = BestRun({KORAC_PATH, "translate", source}, report);
+    const ProgramRun check = BestRun({KORAC_PATH, "check", source}, report);
 
     const double source_mb = scenario.size() / 1e6;
-    std::printf("source            %8.1f MB, script %.1f MB\n", source_mb, script.size() / 1e6);
-    std::printf("translation       %8.3f s  %7.1f MB/s\n", translate, source_mb / translate);
-    std::printf("decode + encode   %8.3f s  %7.1f MB/s\n", convert, source_mb / convert);
-    std::printf("ratio             %8.2f    (target: at most 1.00)\n", translate / convert);
-    std::printf("peak memory       %8.1f MB = %.2f x script (target: at most 2)\n", peak / 1e6,
-                static_cast<double>(peak) / script.size());
+    const double script_bytes = static_cast<double>(script.size);
+    std::printf("source            %8.1f MB, script %.1f MB, 1850 scenes\n", source_mb,
+                script_bytes / 1e6);
+    std::printf("floor program     %8.3f s  %5.1f MB peak\n", floor.seconds,
+                floor.peak_bytes / 1e6);
+    std::printf("korac translate   %8.3f s  %5.1f MB peak = %.2f x script (target: at most 2)\n",
+                korac.seconds, korac.peak_bytes / 1e6, korac.peak_bytes / script_bytes);
+    std::printf("  ratio           %8.2f    x the floor program (target: at most 1.00)\n",
+                korac.seconds / floor.seconds);
+    std::printf(
+        "korac check       %8.3f s  %5.1f MB peak, %.2f x korac translate (target: at most "
+        "2), status %d\n",
+        check.seconds, check.peak_bytes / 1e6, check.seconds / korac.seconds, check.status);
+    std::printf("in this process:\n");
+    std::printf("  decode + encode %8.3f s  %7.1f MB/s\n", convert, source_mb / convert);
+    std::printf("  translation     %8.3f s  %7.1f MB/s, %.2f x decode + encode\n", translate,
+                source_mb / translate, translate / convert);
+    std::printf("  peak memory     %8.1f MB = %.2f x script, above the idle %.1f MB\n", peak / 1e6,
+                peak / script_bytes, idle / 1e6);
     fs::remove_all(folder);
     return 0;
 }

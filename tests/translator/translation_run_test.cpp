@@ -101,6 +101,25 @@ TEST_F(TranslationRunTest, ErrorsStopTheRunWithTheirLineAndNoScript) {
     }
 }
 
+TEST_F(TranslationRunTest, LinesAcrossTheSourcesReadingBlocksKeepTheirTextAndNumbers) {
+    // The source is read a megabyte at a time: one line runs across the first
+    // boundary, and a CR LF stands across the second.
+    constexpr size_t kBlock = 1 << 20;
+    std::string bytes = ":a\r\n";
+    const std::string across = ToShiftJis("ソ表") + std::string(20, 'x');
+    bytes += std::string(kBlock - bytes.size() - 10, 'a') + "\r\n" + across + "\r\n";
+    const size_t lines_so_far = 3;
+    bytes += std::string(2 * kBlock - bytes.size() - 1, 'b') + "\r\n#NOSUCH\r\n";
+    WriteBytes(source_, bytes);
+    EXPECT_EQ(Translate(), "");
+    EXPECT_EQ(host_.lines[0], "Line " + std::to_string(lines_so_far + 2) + ": コマンドが不正です");
+
+    WriteBytes(source_, bytes.substr(0, bytes.size() - 9));
+    const std::string script = Translate();
+    ASSERT_EQ(translator_.ErrorRisen, 0);
+    EXPECT_NE(script.find("\" \"ソ\\表\\" + std::string(20, 'x') + "\" "), std::string::npos);
+}
+
 TEST_F(TranslationRunTest, TheNineteenHundredFirstSceneIsRefused) {
     Lines source;
     for (int i = 0; i < 1901; ++i) source.push_back(":s" + std::to_string(i));

@@ -1,0 +1,206 @@
+#include "shift_jis_codes.h"
+
+#include "shift_jis.h"
+#include "text_case.h"
+
+namespace kora {
+namespace {
+
+constexpr int kFirstTrail = 0x40;
+constexpr int kLastTrail = 0xFC;
+
+size_t LeadIndex(unsigned char lead) {
+    return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + (0x9F - 0x81 + 1);
+}
+
+constexpr size_t kLeadCount = (0x9F - 0x81 + 1) + (0xFC - 0xE0 + 1);
+
+void AppendCode(uint16_t code, std::string& out) {
+    if (code >= 0x100) out.push_back(static_cast<char>(code >> 8));
+    out.push_back(static_cast<char>(code & 0xFF));
+}
+
+uint16_t CodeOf(std::string_view bytes) {
+    if (bytes.size() == 1) return static_cast<unsigned char>(bytes[0]);
+    return static_cast<uint16_t>((static_cast<unsigned char>(bytes[0]) << 8) |
+                                 static_cast<unsigned char>(bytes[1]));
+}
+
+// The characters of the double-byte codes lead + trail for trail in [first,
+// last), found by converting the whole run at once and halving a run that
+// holds a code the conversion refuses. U+FFFFFFFF marks a refused code.
+void DecodeRun(unsigned char lead, int first, int last, char32_t* characters) {
+    std::string codes;
+    for (int trail = first; trail < last; ++trail) {
+        codes.push_back(static_cast<char>(lead));
+        codes.push_back(static_cast<char>(trail));
+    }
+    const auto decoded = ShiftJisToUnicode(codes);
+    if (decoded && decoded->size() == static_cast<size_t>(last - first)) {
+        for (int trail = first; trail < last; ++trail)
+            characters[trail - first] = (*decoded)[trail - first];
+        return;
+    }
+    if (last - first == 1) {
+        characters[0] = 0xFFFFFFFF;
+        return;
+    }
+    const int middle = first + (last - first) / 2;
+    DecodeRun(lead, first, middle, characters);
+    DecodeRun(lead, middle, last, characters + (middle - first));
+}
+
+}  // namespace
+
+size_t CountCharacters(std::string_view sjis) {
+    size_t count = 0;
+    for (size_t i = 0; i < sjis.size(); i += CharacterBytes(sjis, i)) ++count;
+    return count;
+}
+
+size_t ShiftJisCodes::PairIndex(unsigned char lead, unsigned char trail) {
+    return LeadIndex(lead) * 256 + trail;
+}
+
+const ShiftJisCodes& ShiftJisCodes::Get() {
+    static const ShiftJisCodes codes;
+    return codes;
+}
+
+ShiftJisCodes::ShiftJisCodes()
+    : pair_code_(kLeadCount * 256, kNoCode),
+      pair_character_(kLeadCount * 256, 0),
+      pair_folded_(kLeadCount * 256, kNoCode),
+      code_of_(0x10000, kNoCode) {
+    single_code_.fill(kNoCode);
+    for (int byte = 0; byte < 256; ++byte) {
+        if (IsLeadByte(static_cast<unsigned char>(byte))) continue;
+        const auto decoded = ShiftJisToUnicode(std::string(1, static_cast<char>(byte)));
+        if (!decoded || decoded->size() != 1) continue;
+        const auto encoded = UnicodeToShiftJis(*decoded);
+        if (!encoded || encoded->empty() || encoded->size() > 2) continue;
+        single_code_[byte] = CodeOf(*encoded);
+        single_character_[byte] = (*decoded)[0];
+        if ((*decoded)[0] < 0x10000) code_of_[(*decoded)[0]] = single_code_[byte];
+    }
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!IsLeadByte(static_cast<unsigned char>(lead))) continue;
+        const auto lead_byte = static_cast<unsigned char>(lead);
+        char32_t row[kLastTrail + 1 - kFirstTrail];
+        DecodeRun(lead_byte, kFirstTrail, kLastTrail + 1, row);
+        std::u32string characters;
+        for (char32_t c : row)
+            if (c != 0xFFFFFFFF) characters.push_back(c);
+        // Every character of a row has a double-byte preferred code, so the
+        // row converts back at once; otherwise character by character.
+        const auto encoded = UnicodeToShiftJis(characters);
+        const bool whole_row = encoded && encoded->size() == 2 * characters.size();
+        size_t k = 0;
+        for (int trail = kFirstTrail; trail <= kLastTrail; ++trail) {
+            const char32_t c = row[trail - kFirstTrail];
+            if (c == 0xFFFFFFFF) continue;
+            std::optional<std::string> back;
+            if (whole_row)
+                back = encoded->substr(2 * k, 2);
+            else
+                back = UnicodeToShiftJis(std::u32string(1, c));
+            ++k;
+            if (!back || back->empty() || back->size() > 2) continue;
+            const size_t index = PairIndex(lead_byte, static_cast<unsigned char>(trail));
+            pair_code_[index] = CodeOf(*back);
+            pair_character_[index] = c;
+            if (c < 0x10000) code_of_[c] = pair_code_[index];
+        }
+    }
+    for (size_t index = 0; index < pair_code_.size(); ++index) {
+        if (pair_code_[index] == kNoCode) continue;
+        const char32_t c = pair_character_[index];
+        const char32_t folded = FoldCase(c);
+        uint16_t code = pair_code_[index];
+        if (folded != c && folded < 0x10000 && code_of_[folded] != kNoCode) code = code_of_[folded];
+        pair_folded_[index] = code;
+    }
+}
+
+bool ShiftJisCodes::AppendEscaped(std::string_view line, std::string& out) const {
+    // A character's preferred code and its escape take at most three bytes
+    // for every byte it was written with.
+    const size_t before = out.size();
+    out.resize(before + 3 * line.size());
+    char* write = out.data() + before;
+    const auto* read = reinterpret_cast<const unsigned char*>(line.data());
+    const auto* const end = read + line.size();
+    while (read < end) {
+        const unsigned char byte = *read;
+        if (byte < 0x80) {  // ASCII is its own preferred code
+            *write++ = static_cast<char>(byte);
+            if (byte == 0x5C) *write++ = '\\';
+            ++read;
+            continue;
+        }
+        uint16_t code;
+        if (IsLeadByte(byte)) {
+            if (read + 1 >= end) return false;
+            code = pair_code_[PairIndex(byte, read[1])];
+            read += 2;
+        } else {
+            code = single_code_[byte];
+            ++read;
+        }
+        if (code == kNoCode) return false;
+        if (code >= 0x100) *write++ = static_cast<char>(code >> 8);
+        *write++ = static_cast<char>(code & 0xFF);
+        if ((code & 0xFF) == 0x5C) *write++ = '\\';
+    }
+    out.resize(static_cast<size_t>(write - out.data()));
+    return true;
+}
+
+std::u32string ShiftJisCodes::Decode(std::string_view sjis) const {
+    std::u32string text;
+    text.reserve(sjis.size());
+    for (size_t i = 0; i < sjis.size();) {
+        const auto byte = static_cast<unsigned char>(sjis[i]);
+        if (CharacterBytes(sjis, i) == 2) {
+            const size_t index = PairIndex(byte, static_cast<unsigned char>(sjis[i + 1]));
+            text.push_back(pair_code_[index] == kNoCode ? U'\uFFFD' : pair_character_[index]);
+            i += 2;
+        } else {
+            text.push_back(single_code_[byte] == kNoCode ? U'\uFFFD' : single_character_[byte]);
+            ++i;
+        }
+    }
+    return text;
+}
+
+std::optional<std::string> ShiftJisCodes::Encode(std::u32string_view text) const {
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (char32_t c : text) {
+        if (c >= 0x10000 || code_of_[c] == kNoCode) return std::nullopt;
+        AppendCode(code_of_[c], out);
+    }
+    return out;
+}
+
+std::string ShiftJisCodes::Fold(std::string_view sjis) const {
+    std::string folded(sjis);
+    for (size_t i = 0; i < folded.size();) {
+        const auto byte = static_cast<unsigned char>(folded[i]);
+        if (CharacterBytes(folded, i) == 2) {
+            const uint16_t code =
+                pair_folded_[PairIndex(byte, static_cast<unsigned char>(folded[i + 1]))];
+            if (code != kNoCode && code >= 0x100) {
+                folded[i] = static_cast<char>(code >> 8);
+                folded[i + 1] = static_cast<char>(code & 0xFF);
+            }
+            i += 2;
+        } else {
+            if (byte >= 'a' && byte <= 'z') folded[i] = static_cast<char>(byte - 0x20);
+            ++i;
+        }
+    }
+    return folded;
+}
+
+}  // namespace kora

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kora {
+
+// Reading Shift-JIS (code page 932) text on its bytes. A lead byte (0x81 to
+// 0x9F, 0xE0 to 0xFC) and the byte after it are one character; every other
+// byte is a character of its own. Only a lead byte can precede a byte of the
+// ASCII range that is not an ASCII character: blanks, commas, double quotes,
+// "#", ":" and "/" never occur inside a double-byte character, but "[", "]",
+// the backslash and the letters do.
+inline bool IsLeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// The number of bytes of the character that starts at index.
+inline size_t CharacterBytes(std::string_view text, size_t index) {
+    return IsLeadByte(static_cast<unsigned char>(text[index])) && index + 1 < text.size() ? 2 : 1;
+}
+
+// Characters in the text, each counted once.
+size_t CountCharacters(std::string_view sjis);
+
+// The codes of code page 932 as the platform's conversion reads and writes
+// them, taken from it once so that reading the bytes directly agrees with
+// converting them exactly: which bytes are characters, the preferred code of
+// a character that has two (the one converting it back gives), the character
+// of each code and the upper-case form of the letters that have a case.
+class ShiftJisCodes {
+  public:
+    static const ShiftJisCodes& Get();
+
+    // Appends the line's characters to out, each in its preferred code and
+    // followed by a backslash when that code ends in the byte 0x5C (the
+    // escaping of EscapeBackslashBytes). False when a byte is not Shift-JIS;
+    // out then holds part of the line.
+    bool AppendEscaped(std::string_view line, std::string& out) const;
+
+    // The characters of Shift-JIS text read by AppendEscaped (every code a
+    // preferred one). A byte that is no character reads as U+FFFD.
+    std::u32string Decode(std::string_view sjis) const;
+    // The preferred codes of the characters; nullopt when one has no code.
+    std::optional<std::string> Encode(std::u32string_view text) const;
+
+    // The text with every letter that has a case upper-cased, as FoldCase
+    // does on characters: two texts are equal without regard to case when
+    // their folded bytes are equal.
+    std::string Fold(std::string_view sjis) const;
+
+  private:
+    ShiftJisCodes();
+    static size_t PairIndex(unsigned char lead, unsigned char trail);
+
+    static constexpr uint16_t kNoCode = 0xFFFF;
+    // Per single byte: the preferred code, kNoCode when it is no character.
+    std::array<uint16_t, 256> single_code_{};
+    std::array<char32_t, 256> single_character_{};
+    // Per lead byte and second byte (PairIndex): the same.
+    std::vector<uint16_t> pair_code_;
+    std::vector<char32_t> pair_character_;
+    // Per preferred code: its upper-case form.
+    std::vector<uint16_t> pair_folded_;
+    // Per character of the Basic Multilingual Plane: its preferred code.
+    std::vector<uint16_t> code_of_;
+};
+
+}  // namespace kora
