@@ -248,9 +248,8 @@ TEST(StagedFiles, FailuresNameTheFinalPathAtTheWriteStep) {
     EXPECT_EQ(committed.failure.step, FileStep::kWrite);
     staged.Discard();
     EXPECT_EQ(FolderContents(folder.Path()),
-              (std::map<std::string, std::string>{
-                  {"story.prc", "<folder>"},
-                  {std::string("story.prc") + kPathSeparator + "inside", "<folder>"}}));
+              (std::map<std::string, std::string>{{"story.prc", "<folder>"},
+                                                  {"story.prc/inside", "<folder>"}}));
 }
 
 TEST(StagedFiles, AStopSignalRemovesEveryStagedFile) {
