@@ -2,26 +2,11 @@
 
 #include <algorithm>
 
+#include "edit_distance.h"
 #include "usage.h"
 
 namespace kora::cli {
 namespace {
-
-// Levenshtein distance: insertions, deletions and replacements.
-size_t EditDistance(const std::string& a, const std::string& b) {
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
 
 std::string WithoutDashes(const std::string& name) {
     return name.substr(std::min(name.find_first_not_of('-'), name.size()));
@@ -38,7 +23,7 @@ std::vector<std::string> NearestOptionNames(const std::string& unknown,
     size_t best = allowed + 1;
     std::vector<std::string> nearest;
     for (const std::string& name : known) {
-        const size_t distance = EditDistance(word, WithoutDashes(name));
+        const size_t distance = EditDistance<char>(word, WithoutDashes(name));
         if (distance > allowed || distance > best) continue;
         if (distance < best) nearest.clear();
         best = distance;

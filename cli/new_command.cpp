@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "command_options.h"
+#include "field_options.h"
 #include "file_helpers.h"
 #include "native_path.h"
 #include "project.h"
@@ -24,30 +25,27 @@ namespace {
 // The creator ID a data build stores; a standalone build needs one of its own.
 constexpr const char* kDataCreatorId = "krTm";
 
+// A new project names the pictures korac new writes when they are missing.
+FieldOptions StarterPictureNames() {
+    FieldOptions fields;
+    fields.large_icon = "icon.bmp";
+    fields.small_icon = "icon_small.bmp";
+    fields.title_picture = "title.bmp";
+    return fields;
+}
+
 struct NewOptions {
     std::string source;
-    std::string output, creator_id, scenario_name, author, date, palm_name;
-    std::string large_icon = "icon.bmp";
-    std::string small_icon = "icon_small.bmp";
-    std::string title_picture = "title.bmp";
-    bool vertical = false;
-    bool color16 = false;
+    std::string output, creator_id;
+    FieldOptions fields = StarterPictureNames();
     bool force = false;
 };
 
 bool ParseOptions(const std::vector<std::string>& arguments, NewOptions& options) {
-    return CommandOptions("source file")
+    CommandOptions parser("source file");
+    return options.fields.AddTo(parser)
         .Value("--output", options.output)
         .Value("--creator-id", options.creator_id)
-        .Value("--scenario-name", options.scenario_name)
-        .Value("--author", options.author)
-        .Value("--date", options.date)
-        .Value("--palm-name", options.palm_name)
-        .Value("--large-icon", options.large_icon)
-        .Value("--small-icon", options.small_icon)
-        .Value("--title-picture", options.title_picture)
-        .Flag("--vertical", options.vertical)
-        .Flag("--color16", options.color16)
         .Flag("--force", options.force)
         .Parse(arguments, options.source);
 }
@@ -89,23 +87,26 @@ std::string Stem(const std::string& file_name) {
 // The fields the options give, and sensible values for the rest.
 void FillFields(const NewOptions& options, const std::string& source, ProjectFields& fields) {
     const std::string stem = Stem(FileNamePart(source));
-    const std::string scenario_name = options.scenario_name.empty() ? stem : options.scenario_name;
-    const std::string palm_name = options.palm_name.empty()
+    const std::string scenario_name =
+        options.fields.scenario_name.empty() ? stem : options.fields.scenario_name;
+    const std::string palm_name = options.fields.palm_name.empty()
                                       ? FirstCharacters(scenario_name, kPalmNameLimit)
-                                      : options.palm_name;
+                                      : options.fields.palm_name;
     fields.SetText(TextField::SourceFile, source);
     fields.SetText(TextField::OutputFile, options.output.empty() ? stem + ".prc" : options.output);
     fields.SetText(TextField::CreatorId,
                    options.creator_id.empty() ? kDataCreatorId : options.creator_id);
     fields.SetText(TextField::ScenarioName, scenario_name);
-    fields.SetText(TextField::Author, options.author.empty() ? LoginName() : options.author);
-    fields.SetText(TextField::CreationDate, options.date.empty() ? Today() : options.date);
+    fields.SetText(TextField::Author,
+                   options.fields.author.empty() ? LoginName() : options.fields.author);
+    fields.SetText(TextField::CreationDate,
+                   options.fields.date.empty() ? Today() : options.fields.date);
     fields.SetText(TextField::PalmName, palm_name);
-    fields.SetText(TextField::LargeIcon, options.large_icon);
-    fields.SetText(TextField::TitlePicture, options.title_picture);
-    fields.SetText(TextField::SmallIcon, options.small_icon);
-    fields.SetCheck(CheckField::Vertical, options.vertical ? kChecked : kUnchecked);
-    fields.SetCheck(CheckField::Color16, options.color16 ? kChecked : kUnchecked);
+    fields.SetText(TextField::LargeIcon, options.fields.large_icon);
+    fields.SetText(TextField::TitlePicture, options.fields.title_picture);
+    fields.SetText(TextField::SmallIcon, options.fields.small_icon);
+    fields.SetCheck(CheckField::Vertical, options.fields.vertical ? kChecked : kUnchecked);
+    fields.SetCheck(CheckField::Color16, options.fields.color16 ? kChecked : kUnchecked);
 }
 
 bool WriteNewFile(const std::string& path, const std::string& bytes, const char* what) {

@@ -6,6 +6,7 @@
 
 #include "capture_settings.h"
 #include "command_options.h"
+#include "field_options.h"
 #include "translation_diagnostic.h"
 #include "translator.h"
 #include "usage.h"
@@ -22,27 +23,16 @@ class StderrLog : public TranslatorHost {
 
 struct TranslateOptions {
     std::string source;
-    std::string scenario_name, author, date, palm_name;
-    std::string large_icon, small_icon, title_picture;
+    FieldOptions fields;
     bool use_large_icon = true;
     bool use_title_picture = true;
-    bool vertical = false;
-    bool color16 = false;
 };
 
 bool ParseOptions(const std::vector<std::string>& arguments, TranslateOptions& options) {
-    return CommandOptions("source file")
-        .Value("--scenario-name", options.scenario_name)
-        .Value("--author", options.author)
-        .Value("--date", options.date)
-        .Value("--palm-name", options.palm_name)
-        .Value("--large-icon", options.large_icon)
-        .Value("--small-icon", options.small_icon)
-        .Value("--title-picture", options.title_picture)
+    CommandOptions parser("source file");
+    return options.fields.AddTo(parser)
         .Flag("--no-large-icon", options.use_large_icon, false)
         .Flag("--no-title-picture", options.use_title_picture, false)
-        .Flag("--vertical", options.vertical)
-        .Flag("--color16", options.color16)
         .Parse(arguments, options.source);
 }
 
@@ -55,17 +45,17 @@ int RunTranslateCommand(const std::vector<std::string>& arguments) {
     // The options stand in for the project fields, captured as a compile
     // captures them.
     InMemoryProjectFields fields;
-    fields.SetText(TextField::ScenarioName, options.scenario_name);
-    fields.SetText(TextField::Author, options.author);
-    fields.SetText(TextField::CreationDate, options.date);
-    fields.SetText(TextField::PalmName, options.palm_name);
-    fields.SetText(TextField::LargeIcon, options.large_icon);
-    fields.SetText(TextField::TitlePicture, options.title_picture);
-    fields.SetText(TextField::SmallIcon, options.small_icon);
+    fields.SetText(TextField::ScenarioName, options.fields.scenario_name);
+    fields.SetText(TextField::Author, options.fields.author);
+    fields.SetText(TextField::CreationDate, options.fields.date);
+    fields.SetText(TextField::PalmName, options.fields.palm_name);
+    fields.SetText(TextField::LargeIcon, options.fields.large_icon);
+    fields.SetText(TextField::TitlePicture, options.fields.title_picture);
+    fields.SetText(TextField::SmallIcon, options.fields.small_icon);
     fields.SetCheck(CheckField::UseLargeIcon, options.use_large_icon ? kChecked : kUnchecked);
     fields.SetCheck(CheckField::UseTitlePicture, options.use_title_picture ? kChecked : kUnchecked);
-    fields.SetCheck(CheckField::Vertical, options.vertical ? kChecked : kUnchecked);
-    fields.SetCheck(CheckField::Color16, options.color16 ? kChecked : kUnchecked);
+    fields.SetCheck(CheckField::Vertical, options.fields.vertical ? kChecked : kUnchecked);
+    fields.SetCheck(CheckField::Color16, options.fields.color16 ? kChecked : kUnchecked);
     CompileSettings settings;
     CaptureCompileSettings(fields, settings);
     settings.IsBusy = true;
