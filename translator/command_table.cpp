@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "edit_distance.h"
 #include "shift_jis.h"
 #include "shift_jis_codes.h"
 
@@ -26,21 +27,6 @@ std::string UpperAscii(std::string_view word) {
     for (size_t i = 0; i < upper.size(); i += CharacterBytes(upper, i))
         if (upper[i] >= 'a' && upper[i] <= 'z') upper[i] = static_cast<char>(upper[i] - 0x20);
     return upper;
-}
-
-size_t EditDistance(std::u32string_view a, std::u32string_view b) {
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
 }
 
 }  // namespace
@@ -152,7 +138,8 @@ std::string NearestCommandName(std::u32string_view word) {
     size_t best_distance = upper.size() / 3 + 1;
     for (const CommandEntry& entry : CommandTable()) {
         for (const std::string& name : entry.Names) {
-            const size_t distance = EditDistance(upper, Utf8ToUnicode(name).value_or(U""));
+            const size_t distance =
+                EditDistance<char32_t>(upper, Utf8ToUnicode(name).value_or(U""));
             if (distance < best_distance) {
                 best_distance = distance;
                 best = name;
