@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes as a scenario through a whole translation, in
-// memory: the reading that stops at the first error, then the script. Every
-// input must end as a script or as a log line and a code: no crash, no hang.
+// memory: the reading that stops at the first error, then the script made in
+// the reader's item buffer as the translation makes it. Every input must end
+// as a script or as a log line and a code: no crash, no hang.
 #include <unistd.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "resource_script.h"
 #include "translator.h"
 
 namespace {
@@ -52,8 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (translator.LogText.empty()) std::abort();
         return 0;
     }
-    std::ostringstream script;
-    translator.WriteResourceScript(script);
-    if (translator.ErrorRisen != 0 && translator.ErrorRisen != kora::kLabelNotFound) std::abort();
+    // Made in place, the script is the one written from the model as it stands.
+    std::ostringstream written;
+    const int32_t written_failed =
+        kora::WriteResourceScript(translator.Model, settings, written, [] {});
+    int32_t failed_scene = 0;
+    const std::string script = kora::TakeResourceScript(
+        translator.Model, settings, [] {}, failed_scene);
+    if (script != written.str() || failed_scene != written_failed) std::abort();
     return 0;
 }
