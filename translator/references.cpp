@@ -66,8 +66,10 @@ std::optional<std::string> Translator::FindImageFile(const std::string& name,
     if (!image_folder_names_) {
         image_folder_names_.emplace();
         std::error_code error;
-        for (std::filesystem::directory_iterator entry(source_folder_, error), end;
-             !error && entry != end; entry.increment(error)) {
+        // A source named without a folder lies in the current one.
+        const std::filesystem::path folder = source_folder_.empty() ? "." : source_folder_;
+        for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+             entry.increment(error)) {
             if (!entry->is_regular_file(error)) continue;
             const std::string file = Utf8Path(entry->path().filename());
             if (auto text = Utf8ToUnicode(file))

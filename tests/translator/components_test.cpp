@@ -244,6 +244,17 @@ TEST_F(ComponentsTest, ImagesAreNumberedOnceWithoutRegardToCase) {
     EXPECT_EQ(translator_.ErrorRisen, kImageNotFound);
 }
 
+TEST_F(ComponentsTest, ASourceNamedWithoutAFolderFindsImagesInTheCurrentFolderInAnyCase) {
+    TouchImage("B.bmp");
+    const std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+    translator_.ResetState("story.txt", settings_);
+    const int16_t index = translator_.RegisterPicture(U"b.bmp");
+    std::filesystem::current_path(saved);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(translator_.ErrorRisen, 0);
+}
+
 TEST_F(ComponentsTest, TwoFilesDifferingOnlyInCaseLeaveTheNameUnfound) {
     TouchImage("c.bmp");
     TouchImage("C.BMP");
