@@ -1,17 +1,14 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include "../support/temp_folder.h"
 #include "shift_jis.h"
-
-extern char** environ;
+#include "test_platform.h"
+#include "tool_files.h"
 
 namespace kora::testing {
 namespace {
@@ -25,8 +22,8 @@ class BuildCommandTest : public ::testing::Test {
     void SetUp() override {
         fs::create_directories(program_ + "yokogaki");
         fs::create_directories(novel_);
-        fs::copy_file(KORA_KORAC, program_ + "korac");
-        for (const char* tool : {"pilrc", "build-prc"})
+        fs::copy_file(KORA_KORAC, korac_);
+        for (const char* tool : {kPilrcFileName, kBuildPrcFileName})
             fs::copy_file(KORA_FAKE_TOOL, program_ + tool);
         fs::create_directories(root_.Path("path"));
         fs::copy_file(KORA_FAKE_TOOL, root_.Path("path/xdg-open"));
@@ -36,12 +33,12 @@ class BuildCommandTest : public ::testing::Test {
             fs::copy_file(std::string(KORA_EXAMPLE_DIR) + "/" + image, novel_ + image);
         }
         WriteProject("story.prc");
-        setenv("KORA_FAKE_TOOL_LOG", log_.c_str(), 1);
-        unsetenv("KORA_FAKE_TOOL_MODE");
+        SetEnvironment("KORA_FAKE_TOOL_LOG", log_);
+        UnsetEnvironment("KORA_FAKE_TOOL_MODE");
     }
     void TearDown() override {
-        unsetenv("KORA_FAKE_TOOL_LOG");
-        unsetenv("KORA_FAKE_TOOL_MODE");
+        UnsetEnvironment("KORA_FAKE_TOOL_LOG");
+        UnsetEnvironment("KORA_FAKE_TOOL_MODE");
     }
 
     void WriteProject(const std::string& output) {
@@ -52,35 +49,28 @@ class BuildCommandTest : public ::testing::Test {
                             "icon.bmp\r\ntitle.bmp\r\nicon_small.bmp\r\n 0 \r\n 0 \r\n"));
     }
 
-    // Starts korac with the arguments, standard error into a file.
-    pid_t Start(const std::vector<std::string>& arguments) {
-        std::vector<std::string> all = {"korac", "build"};
+    // Runs korac build with the arguments and keeps what it wrote to
+    // standard error.
+    int Run(const std::vector<std::string>& arguments) {
+        std::vector<std::string> all = {"build"};
         all.insert(all.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, stderr_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        const std::string korac = program_ + "korac";
-        EXPECT_EQ(posix_spawn(&pid, korac.c_str(), &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        return pid;
+        const ProgramRun run = RunProgram(korac_, all);
+        stderr_ = run.errors;
+        return run.exit_status;
     }
-    static int ExitStatus(pid_t pid) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::string Stderr() const { return stderr_; }
+    // Waits, bounded so that a broken build cannot hang the test, until a
+    // tool has been started.
+    bool ToolStarted() const {
+        for (int i = 0; i < 2000 && !fs::exists(PathFromUtf8(log_)); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return fs::exists(PathFromUtf8(log_));
     }
-    int Run(const std::vector<std::string>& arguments) { return ExitStatus(Start(arguments)); }
-    std::string Stderr() const { return ReadFile(stderr_); }
     // The last line of a finished build: where the PRC is and its size.
     std::string Built() const {
         const std::string prc = novel_ + "story.prc";
-        return "korac: built " + prc + " (" + std::to_string(fs::file_size(prc)) + " bytes)\n";
+        return "korac: built " + prc + " (" + std::to_string(fs::file_size(PathFromUtf8(prc))) +
+               " bytes)\n";
     }
     std::string Note() const {
         return "korac: note: the project names /home/author/novel/story.txt, which does not "
@@ -91,8 +81,9 @@ class BuildCommandTest : public ::testing::Test {
     TempFolder root_;
     const std::string program_ = root_.Path("program/");
     const std::string novel_ = root_.Path("novel/");
+    const std::string korac_ = program_ + "korac" + kProgramSuffix;
     const std::string log_ = root_.Path("tools.log");
-    const std::string stderr_ = root_.Path("stderr.txt");
+    std::string stderr_;
 };
 
 TEST_F(BuildCommandTest, BuildsTheProjectBesideItsSource) {
@@ -134,20 +125,22 @@ TEST_F(BuildCommandTest, OutcomesAndTheirExitStatuses) {
          "出力ファイルと同名のファイルが存在します。\n削除して構いませんか？\n"
          "korac: answered no (--overwrite)\nコンパイルはキャンセルされました。\n"},
         {"build-prc makes nothing",
-         [](BuildCommandTest&) { setenv("KORA_FAKE_TOOL_MODE", "build-prc-writes-nothing", 1); },
+         [](BuildCommandTest&) {
+             SetEnvironment("KORA_FAKE_TOOL_MODE", "build-prc-writes-nothing");
+         },
          {},
          5,
          "prcファイルへのビルドに失敗しました\n"
          "画像ファイルが存在し正常か確認し、それでも解決しない場合は作者までお知らせください\n"},
         {"pilrc reports an error",
-         [](BuildCommandTest&) { setenv("KORA_FAKE_TOOL_MODE", "pilrc-reports-an-error", 1); },
+         [](BuildCommandTest&) { SetEnvironment("KORA_FAKE_TOOL_MODE", "pilrc-reports-an-error"); },
          {},
          5,
          "story.txt.RCP:12: error: hill.bmp: the pixel data is truncated\n"
          "prcファイルへのビルドに失敗しました\n"
          "画像ファイルが存在し正常か確認し、それでも解決しない場合は作者までお知らせください\n"},
         {"pilrc warns",
-         [](BuildCommandTest&) { setenv("KORA_FAKE_TOOL_MODE", "pilrc-warns", 1); },
+         [](BuildCommandTest&) { SetEnvironment("KORA_FAKE_TOOL_MODE", "pilrc-warns"); },
          {},
          0,
          "story.txt.RCP:3: warning: icon.bmp: 24x24 is not a usual icon size\n"
@@ -166,7 +159,7 @@ TEST_F(BuildCommandTest, OutcomesAndTheirExitStatuses) {
         EXPECT_EQ(Run(arguments), c.status) << c.name;
         EXPECT_EQ(Stderr(), Note() + c.stderr_after_note + (c.status == 0 ? Built() : ""))
             << c.name;
-        unsetenv("KORA_FAKE_TOOL_MODE");
+        UnsetEnvironment("KORA_FAKE_TOOL_MODE");
     }
 }
 
@@ -188,29 +181,56 @@ TEST_F(BuildCommandTest, TranslationErrorAlsoInCompilerForm) {
                   missing + "\nトランスレーションを中断します\n");
 }
 
+#ifndef _WIN32
+// On Windows the shell's Open verb takes the PRC; the platform tests cover it.
 TEST_F(BuildCommandTest, InstallHandsThePrcToXdgOpen) {
-    const std::string path = root_.Path("path") + ":" + std::getenv("PATH");
     const std::string saved = std::getenv("PATH");
-    setenv("PATH", path.c_str(), 1);
+    SetEnvironment("PATH", root_.Path("path") + ":" + saved);
     const int status = Run({novel_ + "story.txt.krv", "--install"});
-    setenv("PATH", saved.c_str(), 1);
+    SetEnvironment("PATH", saved);
     EXPECT_EQ(status, 0);
     EXPECT_NE(ReadFile(log_).find(std::string("xdg-open") + '\0' + novel_ + "story.prc" + '\0'),
               std::string::npos);
 }
+#endif
 
 TEST_F(BuildCommandTest, CtrlCDuringAToolStopsItAndCleansUp) {
-    setenv("KORA_FAKE_TOOL_MODE", "pilrc-hangs", 1);
-    const pid_t korac = Start({novel_ + "story.txt.krv"});
-    // Waits for pilrc to have started; bounded so a broken build cannot hang.
-    for (int i = 0; i < 2000 && !fs::exists(log_); ++i) usleep(10 * 1000);
-    ASSERT_TRUE(fs::exists(log_));
-    kill(korac, SIGINT);
-    EXPECT_EQ(ExitStatus(korac), 130);
-    EXPECT_EQ(Stderr(), Note() + "korac: interrupted\n");
-    for (const char* gone : {"pilrc", "build-prc", "y1.grc", "story.txt.RCP", "story.prc"}) {
-        EXPECT_FALSE(fs::exists(novel_ + gone)) << gone;
+    SetEnvironment("KORA_FAKE_TOOL_MODE", "pilrc-hangs");
+    StartedProgram korac(korac_, {"build", novel_ + "story.txt.krv"}, "", Console::kOwn);
+    ASSERT_TRUE(korac.Started());
+    ASSERT_TRUE(ToolStarted());
+    ASSERT_TRUE(korac.Interrupt());
+    const ProgramRun run = korac.Wait();
+    EXPECT_EQ(run.exit_status, 130);
+    EXPECT_EQ(run.errors, Note() + "korac: interrupted\n");
+    for (const char* gone :
+         {kPilrcFileName, kBuildPrcFileName, "y1.grc", "story.txt.RCP", "story.prc"}) {
+        EXPECT_FALSE(fs::exists(PathFromUtf8(novel_ + gone))) << gone;
     }
+}
+
+// A project file dropped onto korac in the file manager is its only
+// argument. On Windows the console window opened for korac waits for Enter
+// before it closes; a console shared with a command prompt does not.
+TEST_F(BuildCommandTest, ProjectDroppedOntoKoracIsBuiltAndItsMessagesStayToBeRead) {
+    StartedProgram korac(korac_, {novel_ + "story.txt.krv"}, "", Console::kOwn);
+    ASSERT_TRUE(korac.Started());
+    std::string after_build;
+#ifdef _WIN32
+    const std::string prompt = "korac: press Enter to close this window\n";
+    for (int i = 0; i < 2000 && korac.ErrorsSoFar().find(prompt) == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(korac.EndsWithin(300)) << "closed without waiting for Enter";
+    korac.Write("\n");
+    after_build = prompt;
+#endif
+    const ProgramRun run = korac.Wait();
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.errors, Note() +
+                              "コンパイルが完了いたしました。\n"
+                              "作成されたPRCファイルをインストール予約しますか？\n"
+                              "korac: answered no (--install)\n" +
+                              Built() + after_build);
 }
 
 TEST_F(BuildCommandTest, WrongCommandLinesAreUsageErrors) {

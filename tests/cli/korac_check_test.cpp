@@ -1,34 +1,12 @@
 // korac check end to end: a fixture holding one of each finding, in text and
 // JSON, and the exit statuses.
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <random>
 
 #include "../translator/translation_fixture.h"
+#include "korac_run.h"
 
 namespace kora::testing {
 namespace {
-
-struct CommandResult {
-    int status;
-    std::string output;  // standard output
-};
-
-// Runs korac in the given folder, or in the test's own when none is given.
-CommandResult RunKorac(const std::string& arguments, const std::string& folder = {}) {
-    const std::string command = (folder.empty() ? std::string() : "cd '" + folder + "' && ") + "'" +
-                                KORA_KORAC + "' " + arguments + " 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    std::array<char, 4096> buffer;
-    size_t count;
-    while ((count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        output.append(buffer.data(), count);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
 
 // A 24-bit BMP of one colour, or of noise that no compression shrinks.
 std::string Bmp(int width, int height, bool noise = false) {
@@ -97,8 +75,8 @@ class KoracCheckTest : public TranslationTest {
 };
 
 TEST_F(KoracCheckTest, EveryFindingIsListedAtItsPlaceWithItsCode) {
-    const CommandResult result = RunKorac("check '" + source_ + "'");
-    EXPECT_EQ(result.status, 1);
+    const ProgramRun result = RunKorac({"check", source_});
+    EXPECT_EQ(result.exit_status, 1);
     const std::string s = source_;
     const std::vector<std::string> expected = {
         s + ":2:7: error: ラベル「nowhere」が見つかりません (#JUMP) [E-label-missing]",
@@ -141,8 +119,8 @@ TEST_F(KoracCheckTest, EveryFindingIsListedAtItsPlaceWithItsCode) {
 }
 
 TEST_F(KoracCheckTest, JsonListsTheSameFindingsForEditors) {
-    const CommandResult result = RunKorac("check --format json '" + source_ + "'");
-    EXPECT_EQ(result.status, 1);
+    const ProgramRun result = RunKorac({"check", "--format", "json", source_});
+    EXPECT_EQ(result.exit_status, 1);
     EXPECT_NE(result.output.find("{\"file\": \"" + source_ +
                                  "\", \"line\": 2, \"column\": 7, \"endColumn\": 14, "
                                  "\"severity\": \"error\", \"code\": \"E-label-missing\", "
@@ -160,19 +138,19 @@ TEST_F(KoracCheckTest, JsonListsTheSameFindingsForEditors) {
 
 TEST_F(KoracCheckTest, WarningsAloneExitCleanUnlessTheyCountAsErrors) {
     WriteSource({":a", "[who]", "#END"});
-    EXPECT_EQ(RunKorac("check '" + source_ + "'").status, 0);
-    EXPECT_EQ(RunKorac("check --werror '" + source_ + "'").status, 1);
-    EXPECT_EQ(RunKorac("check").status, 2);
-    EXPECT_EQ(RunKorac("check --format xml '" + source_ + "'").status, 2);
+    EXPECT_EQ(RunKorac({"check", source_}).exit_status, 0);
+    EXPECT_EQ(RunKorac({"check", "--werror", source_}).exit_status, 1);
+    EXPECT_EQ(RunKorac({"check"}).exit_status, 2);
+    EXPECT_EQ(RunKorac({"check", "--format", "xml", source_}).exit_status, 2);
 }
 
 TEST(KoracCheckExample, TheExampleStoryChecksCleanByFullOrRelativePath) {
     // A project named relative to the current folder is still a full source
     // path to the compile checks.
     const std::string folder = KORA_EXAMPLE_DIR;
-    for (const CommandResult& result : {RunKorac("check --werror '" + folder + "/story.txt.krv'"),
-                                        RunKorac("check --werror story.txt.krv", folder)}) {
-        EXPECT_EQ(result.status, 0) << result.output;
+    for (const ProgramRun& result : {RunKorac({"check", "--werror", folder + "/story.txt.krv"}),
+                                     RunKorac({"check", "--werror", "story.txt.krv"}, folder)}) {
+        EXPECT_EQ(result.exit_status, 0) << result.output;
         EXPECT_EQ(result.output, "0 errors, 0 warnings\n");
     }
 }

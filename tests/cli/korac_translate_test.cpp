@@ -1,6 +1,6 @@
 // korac translate end to end: arguments in, exit status, script and standard error out.
 #include "../translator/translation_fixture.h"
-#include "test_platform.h"
+#include "korac_run.h"
 #include "version.h"
 
 namespace kora::testing {
@@ -11,8 +11,8 @@ struct CommandResult {
     std::string output;  // standard error, or standard output where the test asks
 };
 
-CommandResult RunKorac(const std::vector<std::string>& arguments, bool capture_stdout = false) {
-    const ProgramRun run = RunProgram(KORA_KORAC, arguments);
+CommandResult Korac(const std::vector<std::string>& arguments, bool capture_stdout = false) {
+    const ProgramRun run = RunKorac(arguments);
     return {run.exit_status, capture_stdout ? run.output : run.errors};
 }
 
@@ -22,9 +22,9 @@ TEST_F(KoracTranslateTest, WritesTheScriptWithTheSettingsAsACompileCapturesThem)
     TouchImage("ソフト.bmp");
     WriteSource({":a", "#PICTURE ソフト.bmp"});
     const CommandResult result =
-        RunKorac({"translate", source_, "--scenario-name", "表示", "--author", "A", "--date", "D",
-                  "--palm-name", "表", "--no-large-icon", "--small-icon", "s.bmp",
-                  "--title-picture", "t.bmp", "--vertical", "--color16"});
+        Korac({"translate", source_, "--scenario-name", "表示", "--author", "A", "--date", "D",
+               "--palm-name", "表", "--no-large-icon", "--small-icon", "s.bmp", "--title-picture",
+               "t.bmp", "--vertical", "--color16"});
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(result.output, "");
     std::ifstream in(source_ + ".RCP", std::ios::binary);
@@ -39,7 +39,7 @@ TEST_F(KoracTranslateTest, WritesTheScriptWithTheSettingsAsACompileCapturesThem)
 
 TEST_F(KoracTranslateTest, ErrorsGiveTheEditorLineThenTheLogAndNoScript) {
     WriteSource({":a", "#JUMP b", ":c", "#NOSUCH"});
-    CommandResult result = RunKorac({"translate", source_});
+    CommandResult result = Korac({"translate", source_});
     EXPECT_EQ(result.status, 4);
     EXPECT_EQ(result.output, source_ +
                                  ":4:1: error: コマンド「#NOSUCH」はありません\n"
@@ -48,7 +48,7 @@ TEST_F(KoracTranslateTest, ErrorsGiveTheEditorLineThenTheLogAndNoScript) {
     EXPECT_FALSE(std::filesystem::exists(source_ + ".RCP"));
 
     WriteSource({":a", "#JUMP b"});
-    result = RunKorac({"translate", source_});
+    result = Korac({"translate", source_});
     EXPECT_EQ(result.status, 4);
     EXPECT_EQ(result.output, source_ +
                                  ":2:7: error: ラベル「b」が見つかりません (#JUMP)\n"
@@ -56,7 +56,7 @@ TEST_F(KoracTranslateTest, ErrorsGiveTheEditorLineThenTheLogAndNoScript) {
                                  "トランスレーションを中断します\n");
     EXPECT_FALSE(std::filesystem::exists(source_ + ".RCP"));
 
-    result = RunKorac({"translate", source_, "--author", "Zoë"});
+    result = Korac({"translate", source_, "--author", "Zoë"});
     EXPECT_EQ(result.status, 4);
     EXPECT_EQ(result.output, source_ +
                                  ": error: Shift-JISで表せない文字が設定にあります: 作者: Zoë\n"
@@ -77,15 +77,15 @@ TEST_F(KoracTranslateTest, WrongCommandLinesGetOneUsageLine) {
         {{}, "korac: no command given (see korac --help)\n"},
     };
     for (const auto& c : cases) {
-        const CommandResult result = RunKorac(c.arguments);
+        const CommandResult result = Korac(c.arguments);
         EXPECT_EQ(result.status, 2) << c.message;
         EXPECT_EQ(result.output, c.message);
     }
 }
 
 TEST_F(KoracTranslateTest, VersionAndHelp) {
-    EXPECT_EQ(RunKorac({"--version"}, true).output, VersionMessage() + "\n");
-    const CommandResult help = RunKorac({"help", "translate"}, true);
+    EXPECT_EQ(Korac({"--version"}, true).output, VersionMessage() + "\n");
+    const CommandResult help = Korac({"help", "translate"}, true);
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("korac translate SOURCE"), std::string::npos);
 }

@@ -1,15 +1,13 @@
 // korac map end to end: arguments in, the map's file, exit status and
 // standard error out.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "../support/temp_folder.h"
+#include "korac_run.h"
 #include "shift_jis.h"
 
 namespace kora::testing {
@@ -20,16 +18,12 @@ struct MapResult {
     std::string errors;
 };
 
-MapResult RunMap(const std::string& arguments) {
-    const std::string command = std::string("'") + KORA_KORAC + "' map " + arguments + " 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    std::array<char, 4096> buffer;
-    size_t count;
-    while ((count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        output.append(buffer.data(), count);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+// korac map with the arguments; what it wrote to either stream.
+MapResult RunMap(const std::vector<std::string>& arguments) {
+    std::vector<std::string> all = {"map"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    const ProgramRun run = RunKorac(all);
+    return {run.exit_status, run.output + run.errors};
 }
 
 std::string Contents(const std::string& path) {
@@ -50,25 +44,23 @@ class MapCommandTest : public ::testing::Test {
         WriteFile(source_, *Utf8ToShiftJis(":一\r\n#JUMP 二\r\n:二\r\n#CHOICE2 問 甲 乙 三 四\r\n"
                                            ":三\r\n#JUMP 五\r\n:四\r\n#END\r\n:五\r\n#END\r\n"));
     }
-    std::string Quoted(const std::string& path) const { return "'" + path + "'"; }
-
     TempFolder folder_;
     std::string source_ = folder_.Path("story.txt");
 };
 
 TEST_F(MapCommandTest, WritesSvgBesideTheSourceOrTheFileNamed) {
-    MapResult result = RunMap(Quoted(source_));
+    MapResult result = RunMap({source_});
     EXPECT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(result.errors, "");
     const std::string svg = Contents(source_ + ".svg");
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
     EXPECT_EQ(Count(svg, "<g id=\"scene"), 5);
 
-    result = RunMap(Quoted(source_) + " -o " + Quoted(folder_.Path("map.PNG")));
+    result = RunMap({source_, "-o", folder_.Path("map.PNG")});
     EXPECT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(Contents(folder_.Path("map.PNG")).substr(0, 4), "\x89PNG");
 
-    result = RunMap(Quoted(source_) + " -o " + Quoted(folder_.Path("map.dot")));
+    result = RunMap({source_, "-o", folder_.Path("map.dot")});
     EXPECT_EQ(result.status, 0) << result.errors;
     const std::string dot = Contents(folder_.Path("map.dot"));
     EXPECT_EQ(dot.rfind("digraph story_map {", 0), 0u);
@@ -77,19 +69,22 @@ TEST_F(MapCommandTest, WritesSvgBesideTheSourceOrTheFileNamed) {
 
 TEST_F(MapCommandTest, FromAndDepthDrawThePartAhead) {
     const struct {
-        const char* options;
+        std::vector<std::string> options;
         int scenes;
     } cases[] = {
-        {"--from 二 --depth 1", 3},  // 二, 三, 四
-        {"--from 二", 4},            // depth 3: and 五
-        {"--from 五 --depth 9", 1},
-        {"--depth 0", 1},  // the first scene alone
+        {{"--from", "二", "--depth", "1"}, 3},  // 二, 三, 四
+        {{"--from", "二"}, 4},                  // depth 3: and 五
+        {{"--from", "五", "--depth", "9"}, 1},
+        {{"--depth", "0"}, 1},  // the first scene alone
     };
     for (const auto& c : cases) {
         const std::string out = folder_.Path("part.dot");
-        const MapResult result = RunMap(Quoted(source_) + " " + c.options + " -o " + Quoted(out));
-        EXPECT_EQ(result.status, 0) << c.options << ": " << result.errors;
-        EXPECT_EQ(Count(Contents(out), "[id=\"scene"), c.scenes) << c.options;
+        std::vector<std::string> arguments = {source_};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.insert(arguments.end(), {"-o", out});
+        const MapResult result = RunMap(arguments);
+        EXPECT_EQ(result.status, 0) << c.options[0] << ": " << result.errors;
+        EXPECT_EQ(Count(Contents(out), "[id=\"scene"), c.scenes) << c.options[0];
     }
 }
 
@@ -97,7 +92,7 @@ TEST_F(MapCommandTest, AProjectFileNamesItsSource) {
     WriteFile(source_ + ".krv", *Utf8ToShiftJis("/elsewhere/story.txt\r\nstory.prc\r\nABCD\r\n"
                                                 "名\r\n作者\r\n日\r\n名\r\ni.bmp\r\nt.bmp\r\n"
                                                 "s.bmp\r\n 0 \r\n 0 \r\n"));
-    const MapResult result = RunMap(Quoted(source_ + ".krv"));
+    const MapResult result = RunMap({source_ + ".krv"});
     EXPECT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(result.errors,
               "korac: note: the project names /elsewhere/story.txt, which does "
@@ -108,33 +103,36 @@ TEST_F(MapCommandTest, AProjectFileNamesItsSource) {
 
 TEST_F(MapCommandTest, MistakesAreReportedWithTheirStatus) {
     const struct {
-        std::string arguments;
+        std::vector<std::string> arguments;
         int status;
         std::string errors;
     } cases[] = {
-        {"", 2, "korac: no project or source given (see korac --help)\n"},
-        {Quoted(source_) + " --zoom", 2, "korac: unknown option --zoom (see korac --help)\n"},
-        {Quoted(source_) + " -o", 2, "korac: option -o needs a value (see korac --help)\n"},
-        {Quoted(source_) + " -o map.jpg", 2,
+        {{}, 2, "korac: no project or source given (see korac --help)\n"},
+        {{source_, "--zoom"}, 2, "korac: unknown option --zoom (see korac --help)\n"},
+        {{source_, "-o"}, 2, "korac: option -o needs a value (see korac --help)\n"},
+        {{source_, "-o", "map.jpg"},
+         2,
          "korac: the map's file must end in .svg, .png or .dot: map.jpg (see korac --help)\n"},
-        {Quoted(source_) + " --depth -1", 2,
+        {{source_, "--depth", "-1"},
+         2,
          "korac: --depth needs a whole number of steps, 0 or more, not -1 (see korac --help)\n"},
-        {Quoted(source_) + " --depth 2x", 2,
+        {{source_, "--depth", "2x"},
+         2,
          "korac: --depth needs a whole number of steps, 0 or more, not 2x (see korac --help)\n"},
-        {Quoted(source_) + " --from 六", 2, "korac: no scene is labelled 六\n"},
-        {Quoted(folder_.Path("none.txt")), 4,
+        {{source_, "--from", "六"}, 2, "korac: no scene is labelled 六\n"},
+        {{folder_.Path("none.txt")},
+         4,
          "korac: " + folder_.Path("none.txt") + ": No such file or directory\n"},
-        {Quoted(source_) + " -o " + Quoted(folder_.Path("no/such/map.svg")), 8, ""},
+        {{source_, "-o", folder_.Path("no/such/map.svg")}, 8, ""},
     };
     for (const auto& c : cases) {
         const MapResult result = RunMap(c.arguments);
-        EXPECT_EQ(result.status, c.status) << c.arguments;
+        EXPECT_EQ(result.status, c.status) << c.errors;
         if (!c.errors.empty()) {
-            EXPECT_EQ(result.errors, c.errors) << c.arguments;
+            EXPECT_EQ(result.errors, c.errors);
         }
     }
-    const MapResult unwritable =
-        RunMap(Quoted(source_) + " -o " + Quoted(folder_.Path("no/such/map.svg")));
+    const MapResult unwritable = RunMap({source_, "-o", folder_.Path("no/such/map.svg")});
     EXPECT_EQ(unwritable.errors.rfind("korac: " + folder_.Path("no/such/"), 0), 0u)
         << unwritable.errors;
 }

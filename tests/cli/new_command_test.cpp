@@ -1,9 +1,6 @@
 // korac new and korac's help: the project file it writes, the starter files,
 // the refusal to replace a project, and the help for every subcommand.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <regex>
@@ -11,10 +8,9 @@
 #include <vector>
 
 #include "../support/temp_folder.h"
+#include "korac_run.h"
 #include "project_file.h"
 #include "shift_jis.h"
-
-extern char** environ;
 
 namespace kora::testing {
 namespace {
@@ -28,29 +24,9 @@ struct Result {
 
 class KoracTest : public ::testing::Test {
   protected:
-    Result Korac(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), "korac");
-        std::vector<char*> argv;
-        for (std::string& a : arguments) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::string out = folder_.Path("stdout"), err = folder_.Path("stderr");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        pid_t pid = 0;
-        Result result;
-        if (posix_spawn(&pid, KORA_KORAC, &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        result.out = ReadFile(out);
-        result.err = ReadFile(err);
-        return result;
+    Result Korac(const std::vector<std::string>& arguments) {
+        const ProgramRun run = RunKorac(arguments);
+        return {run.exit_status, run.output, run.errors};
     }
 
     InMemoryProjectFields Project(const std::string& source) {
