@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "../support/temp_folder.h"
+#include "file_helpers.h"
 #include "shift_jis.h"
 #include "test_platform.h"
 #include "tool_files.h"
@@ -79,8 +80,8 @@ class BuildCommandTest : public ::testing::Test {
     }
 
     TempFolder root_;
-    const std::string program_ = root_.Path("program/");
-    const std::string novel_ = root_.Path("novel/");
+    const std::string program_ = root_.Path("program") + kPathSeparator;
+    const std::string novel_ = root_.Path("novel") + kPathSeparator;
     const std::string korac_ = program_ + "korac" + kProgramSuffix;
     const std::string log_ = root_.Path("tools.log");
     std::string stderr_;

@@ -78,7 +78,7 @@ TEST_F(KoracCheckTest, EveryFindingIsListedAtItsPlaceWithItsCode) {
     const ProgramRun result = RunKorac({"check", source_});
     EXPECT_EQ(result.exit_status, 1);
     const std::string s = source_;
-    const std::vector<std::string> expected = {
+    std::vector<std::string> expected = {
         s + ":2:7: error: ラベル「nowhere」が見つかりません (#JUMP) [E-label-missing]",
         s + ":3:1: error: コマンド「#NOSUCH」はありません [E-command-unknown]",
         s + ":4:1: error: 引数の数が不正です: #JUMP は引数を 1 個とります [E-argument-count]",
@@ -89,8 +89,6 @@ TEST_F(KoracCheckTest, EveryFindingIsListedAtItsPlaceWithItsCode) {
             "を超えます [E-picture-too-big] — 画像を小さくするか、色数を減らしてください",
         s + ":7:10: warning: 画像「noise.bmp」は 300x300 で、画面 (160x160) より大きいです "
             "[W-picture-large]",
-        s + ":8:10: warning: 画像「Wide.bmp」のファイル名の大文字と小文字が違います "
-            "[W-picture-case] — ファイル名の大文字と小文字が違います: wide.bmp",
         s + ":8:10: warning: 画像「Wide.bmp」は 200x100 で、画面 (160x160) より大きいです "
             "[W-picture-large]",
         s + ":9:9: warning: レイヤー「small.bmp」は (170, 0) に置かれ、画面 (160x160) "
@@ -115,13 +113,23 @@ TEST_F(KoracCheckTest, EveryFindingIsListedAtItsPlaceWithItsCode) {
         s + ":24:4: error: 行にNULバイトがあります [E-nul-byte]",
         "9 errors, 12 warnings",
     };
+#ifdef _WIN32
+    // Windows opens Wide.bmp as wide.bmp itself: the name is no trap there.
+    expected.back() = "9 errors, 11 warnings";
+#else
+    expected.insert(expected.begin() + 7,
+                    s + ":8:10: warning: 画像「Wide.bmp」のファイル名の大文字と小文字が違います "
+                        "[W-picture-case] — ファイル名の大文字と小文字が違います: wide.bmp");
+#endif
     EXPECT_EQ(Lines(result.output), expected);
 }
 
 TEST_F(KoracCheckTest, JsonListsTheSameFindingsForEditors) {
     const ProgramRun result = RunKorac({"check", "--format", "json", source_});
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_NE(result.output.find("{\"file\": \"" + source_ +
+    std::string file;  // the source's path as a JSON string holds it
+    for (const char c : source_) file += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    EXPECT_NE(result.output.find("{\"file\": \"" + file +
                                  "\", \"line\": 2, \"column\": 7, \"endColumn\": 14, "
                                  "\"severity\": \"error\", \"code\": \"E-label-missing\", "
                                  "\"message\": \"ラベル「nowhere」が見つかりません (#JUMP)\", "
@@ -132,7 +140,11 @@ TEST_F(KoracCheckTest, JsonListsTheSameFindingsForEditors) {
     for (size_t at = result.output.find("{\"file\""); at != std::string::npos;
          at = result.output.find("{\"file\"", at + 1))
         ++objects;
+#ifdef _WIN32
+    EXPECT_EQ(objects, 20u);
+#else
     EXPECT_EQ(objects, 21u);
+#endif
     EXPECT_EQ(result.output.find("errors,"), std::string::npos);  // no summary in JSON
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../support/temp_folder.h"
+#include "file_helpers.h"
 #include "korac_run.h"
 #include "project_file.h"
 #include "shift_jis.h"
@@ -36,7 +37,7 @@ class KoracTest : public ::testing::Test {
     }
 
     TempFolder folder_;
-    const std::string novel_ = folder_.Path("novel/");
+    const std::string novel_ = folder_.Path("novel") + kPathSeparator;
     void SetUp() override { fs::create_directories(novel_); }
 };
 
@@ -116,7 +117,8 @@ TEST_F(KoracTest, NewRefusesWhatItCannotWrite) {
         {{"new", novel_ + "a.txt", "--author"},
          "korac: option --author needs a value (see korac --help)\n"},
         {{"new", novel_ + "a.txt", "--nope"}, "korac: unknown option --nope (see korac --help)\n"},
-        {{"new", novel_ + "no/a.txt"}, "korac: the folder " + novel_ + "no/ does not exist\n"},
+        {{"new", novel_ + "no" + kPathSeparator + "a.txt"},
+         "korac: the folder " + novel_ + "no" + kPathSeparator + " does not exist\n"},
         {{"new", novel_ + "a.txt", "--author", "作者😀"},
          "korac: a field holds a character Shift-JIS cannot represent\n"},
     };
