@@ -177,7 +177,7 @@ int RunBuildCommand(const std::vector<std::string>& arguments) {
     if (outcome == CompileOutcome::kBuilt) {
         const std::string prc = OutputPath(fields);
         std::error_code error;
-        const auto size = std::filesystem::file_size(prc, error);
+        const auto size = std::filesystem::file_size(NativePath(prc), error);
         std::cerr << "korac: built " << prc;
         if (!error) std::cerr << " (" << size << " bytes)";
         std::cerr << "\n";

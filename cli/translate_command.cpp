@@ -7,6 +7,7 @@
 #include "capture_settings.h"
 #include "command_options.h"
 #include "field_options.h"
+#include "native_path.h"
 #include "translation_diagnostic.h"
 #include "translator.h"
 #include "usage.h"
@@ -69,7 +70,7 @@ int RunTranslateCommand(const std::vector<std::string>& arguments) {
     // before the script is opened.
     std::error_code ignored;
     if (translator.ErrorRisen == kLabelNotFound || translator.ErrorRisen == kScriptUnwritable)
-        std::filesystem::remove(options.source + ".RCP", ignored);
+        std::filesystem::remove(NativePath(options.source + ".RCP"), ignored);
     std::cerr << TranslationDiagnostic(options.source, translator, log.lines) << "\n";
     for (const std::string& line : log.lines) std::cerr << line << "\n";
     return kExitTranslationFailed;

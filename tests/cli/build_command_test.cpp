@@ -68,8 +68,8 @@ class BuildCommandTest : public ::testing::Test {
         return fs::exists(PathFromUtf8(log_));
     }
     // The last line of a finished build: where the PRC is and its size.
-    std::string Built() const {
-        const std::string prc = novel_ + "story.prc";
+    std::string Built(const std::string& output = "story.prc") const {
+        const std::string prc = novel_ + output;
         return "korac: built " + prc + " (" + std::to_string(fs::file_size(PathFromUtf8(prc))) +
                " bytes)\n";
     }
@@ -95,6 +95,13 @@ TEST_F(BuildCommandTest, BuildsTheProjectBesideItsSource) {
                             "korac: answered no (--install)\n" +
                             Built());
     EXPECT_EQ(ReadFile(novel_ + "story.prc"), "PRC y1.grc Tbmp0001.bin tSTR03e8.bin");
+}
+
+TEST_F(BuildCommandTest, AJapaneseOutputNameIsBuiltAndReportedWithItsSize) {
+    WriteProject("夜の話.prc");
+    EXPECT_EQ(Run({novel_ + "story.txt.krv"}), 0);
+    const std::string errors = Stderr();
+    EXPECT_EQ(errors.substr(errors.rfind("korac: built")), Built("夜の話.prc"));
 }
 
 TEST_F(BuildCommandTest, OutcomesAndTheirExitStatuses) {
