@@ -16,8 +16,10 @@
 #include "window_harness.h"
 
 using namespace kora;
+using kora::test::FillProject;
 using kora::test::WindowHarness;
 using kora::test::WriteFile;
+using kora::test::WriteStory;
 
 namespace {
 
@@ -33,11 +35,7 @@ class CompileScene {
         for (const char* tool : {"pilrc", "build-prc"}) {
             QFile::copy(KORA_FAKE_TOOL, Program() + "/" + tool);
         }
-        WriteFile(Novel("story.txt"),
-                  QByteArray::fromStdString(*Utf8ToShiftJis(scenario_utf8.toStdString())));
-        for (const char* image : {"icon.bmp", "title.bmp", "icon_small.bmp"}) {
-            QFile::copy(QString(KORA_EXAMPLE_DIR) + "/" + image, Novel(image));
-        }
+        WriteStory(Novel("story.txt"), scenario_utf8);
         qputenv("KORA_FAKE_TOOL_LOG", ToolLog().toLocal8Bit());
         qunsetenv("KORA_FAKE_TOOL_MODE");
     }
@@ -51,18 +49,7 @@ class CompileScene {
     QString Novel(const char* name) const { return root_.filePath(QString("novel/") + name); }
     QString ToolLog() const { return root_.filePath("tools.log"); }
 
-    void Fill(MainWindow& window) const {
-        window.Text1->setText(Novel("story.txt"));
-        window.Text2->setText("story.prc");
-        window.Text3->setText("ABCD");
-        window.Text4->setText(QString::fromUtf8("丘の上の家"));
-        window.Text5->setText(QString::fromUtf8("ソラ工房"));
-        window.Text6->setText("2026/12/12");
-        window.Text7->setText(QString::fromUtf8("丘の上の家"));
-        window.Text8->setText("icon.bmp");
-        window.Text9->setText("title.bmp");
-        window.Text10->setText("icon_small.bmp");
-    }
+    void Fill(MainWindow& window) const { FillProject(window, Novel("story.txt")); }
 
   private:
     QTemporaryDir root_;

@@ -17,6 +17,7 @@
 #include "program_state.h"
 #include "session.h"
 #include "settings_store.h"
+#include "shift_jis.h"
 #include "translation_window_host.h"
 #include "user_interface.h"
 
@@ -77,6 +78,31 @@ struct WindowHarness {
 inline void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+}
+
+// Writes the scenario (given in UTF-8) as the Shift-JIS file `source`, with
+// the example's icons and title picture beside it.
+inline void WriteStory(const QString& source, const QByteArray& scenario_utf8) {
+    WriteFile(source, QByteArray::fromStdString(*Utf8ToShiftJis(scenario_utf8.toStdString())));
+    const QString folder = source.left(source.lastIndexOf('/') + 1);
+    for (const char* image : {"icon.bmp", "title.bmp", "icon_small.bmp"}) {
+        QFile::copy(QString(KORA_EXAMPLE_DIR) + "/" + image, folder + image);
+    }
+}
+
+// Fills the main window's fields with a complete project of `source`, as
+// WriteStory leaves it.
+inline void FillProject(MainWindow& window, const QString& source) {
+    window.Text1->setText(source);
+    window.Text2->setText("story.prc");
+    window.Text3->setText("ABCD");
+    window.Text4->setText(QString::fromUtf8("丘の上の家"));
+    window.Text5->setText(QString::fromUtf8("ソラ工房"));
+    window.Text6->setText("2026/12/12");
+    window.Text7->setText(QString::fromUtf8("丘の上の家"));
+    window.Text8->setText("icon.bmp");
+    window.Text9->setText("title.bmp");
+    window.Text10->setText("icon_small.bmp");
 }
 
 // Drops the given files on a widget the way the window system delivers them.
