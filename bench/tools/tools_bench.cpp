@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bmp_file.h"
 #include "shift_jis.h"
 
 extern char** environ;
@@ -31,42 +32,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using kora::testing::Bmp24;
 
 constexpr int kScenes = 1900;
 constexpr int kPictures = 50;
 constexpr int kSide = 160;
-
-void PutLe(std::string& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-// A bottom-up 24-bit BMP; `colour(x, y)` gives 0xRRGGBB.
-template <typename ColourAt>
-std::string Bmp24(int width, int height, ColourAt colour) {
-    const int stride = (width * 3 + 3) / 4 * 4;
-    std::string file = "BM";
-    PutLe(file, static_cast<uint32_t>(54 + stride * height), 4);
-    PutLe(file, 0, 4);
-    PutLe(file, 54, 4);
-    PutLe(file, 40, 4);
-    PutLe(file, static_cast<uint32_t>(width), 4);
-    PutLe(file, static_cast<uint32_t>(height), 4);
-    PutLe(file, 1, 2);
-    PutLe(file, 24, 2);
-    for (int i = 0; i < 6; ++i) PutLe(file, 0, 4);
-    for (int y = height - 1; y >= 0; --y) {
-        std::string row;
-        for (int x = 0; x < width; ++x) {
-            const uint32_t c = colour(x, y);
-            row.push_back(static_cast<char>(c & 0xFF));
-            row.push_back(static_cast<char>((c >> 8) & 0xFF));
-            row.push_back(static_cast<char>((c >> 16) & 0xFF));
-        }
-        row.resize(static_cast<size_t>(stride), '\0');
-        file += row;
-    }
-    return file;
-}
 
 std::string FlatDrawing(int seed) {
     // A few filled shapes on a plain background, like a drawn picture.

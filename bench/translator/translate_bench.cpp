@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bmp_file.h"
 #include "shift_jis.h"
 #include "translator.h"
 
@@ -173,33 +174,6 @@ long PeakMemoryOf(const char* self, const char* mode, const std::string& source)
     return bytes;
 }
 
-// A picture the checks open and encode: 160x160, 24 bits a pixel.
-std::string Picture() {
-    constexpr int kSide = 160;
-    constexpr int kRow = kSide * 3;
-    constexpr int kPixels = kRow * kSide;
-    std::string bmp = "BM";
-    auto put = [&bmp](uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) bmp.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    };
-    put(54 + kPixels, 4);
-    put(0, 4);
-    put(54, 4);
-    put(40, 4);
-    put(kSide, 4);
-    put(kSide, 4);
-    put(1, 2);
-    put(24, 2);
-    put(0, 4);
-    put(kPixels, 4);
-    put(2835, 4);
-    put(2835, 4);
-    put(0, 4);
-    put(0, 4);
-    for (int i = 0; i < kPixels; ++i) bmp.push_back(static_cast<char>(i * 7 % 251));
-    return bmp;
-}
-
 // One run of a program: its wall time and peak resident memory.
 struct ProgramRun {
     double seconds = 0;
@@ -276,7 +250,7 @@ int main(int argc, char** argv) {
     const fs::path folder = fs::temp_directory_path() / ("kora-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
     for (const char* image : {"bg.bmp", "fg.bmp"})
-        std::ofstream(folder / image, std::ios::binary) << Picture();
+        std::ofstream(folder / image, std::ios::binary) << kora::testing::NoiseBmp(160, 160);
     const std::string source = (folder / "story.txt").string();
     const std::string scenario = GenerateScenario();
     std::ofstream(source, std::ios::binary) << scenario;

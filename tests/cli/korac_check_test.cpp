@@ -1,32 +1,11 @@
 // korac check end to end: a fixture holding one of each finding, in text and
 // JSON, and the exit statuses.
-#include <random>
-
 #include "../translator/translation_fixture.h"
+#include "bmp_file.h"
 #include "korac_run.h"
 
 namespace kora::testing {
 namespace {
-
-// A 24-bit BMP of one colour, or of noise that no compression shrinks.
-std::string Bmp(int width, int height, bool noise = false) {
-    const int row = (width * 3 + 3) / 4 * 4;
-    const uint32_t size = 54 + static_cast<uint32_t>(row * height);
-    std::string b(size, '\0');
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
-    };
-    b[0] = 'B', b[1] = 'M';
-    put32(2, size);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<uint32_t>(width));
-    put32(22, static_cast<uint32_t>(height));
-    b[26] = 1, b[28] = 24;
-    std::mt19937 random(7);
-    for (size_t i = 54; i < b.size(); ++i) b[i] = static_cast<char>(noise ? random() : 0x40);
-    return b;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -40,9 +19,9 @@ class KoracCheckTest : public TranslationTest {
   protected:
     void SetUp() override {
         WriteBytes(folder_ / "fake.bmp", "\x89PNG\r\n\x1a\n");
-        WriteBytes(folder_ / "noise.bmp", Bmp(300, 300, true));
-        WriteBytes(folder_ / "wide.bmp", Bmp(200, 100));
-        WriteBytes(folder_ / "small.bmp", Bmp(20, 20));
+        WriteBytes(folder_ / "noise.bmp", NoiseBmp(300, 300));
+        WriteBytes(folder_ / "wide.bmp", PlainBmp(200, 100));
+        WriteBytes(folder_ / "small.bmp", PlainBmp(20, 20));
         std::string bytes;
         for (const std::string& line : std::vector<std::string>{
                  ":start",                   // 1

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "bmp_file.h"
 #include "compile_messages.h"
 #include "tool_run_fixture.h"
 
@@ -14,36 +15,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-void PutLittleEndian(std::string& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-// A 24-bit BMP of pseudo-random colours, which no compression shrinks.
-std::string NoiseBmp(int width, int height) {
-    const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) / 4 * 4;
-    const uint32_t pixel_bytes = stride * static_cast<uint32_t>(height);
-    std::string bmp = "BM";
-    PutLittleEndian(bmp, 54 + pixel_bytes, 4);
-    PutLittleEndian(bmp, 0, 4);
-    PutLittleEndian(bmp, 54, 4);
-    PutLittleEndian(bmp, 40, 4);
-    PutLittleEndian(bmp, static_cast<uint32_t>(width), 4);
-    PutLittleEndian(bmp, static_cast<uint32_t>(height), 4);
-    PutLittleEndian(bmp, 1, 2);
-    PutLittleEndian(bmp, 24, 2);
-    for (int i = 0; i < 6; ++i) PutLittleEndian(bmp, 0, 4);
-    uint32_t state = 12345;
-    for (int y = 0; y < height; ++y) {
-        std::string row(stride, '\0');
-        for (int x = 0; x < width * 3; ++x) {
-            state = state * 1103515245u + 12345u;
-            row[x] = static_cast<char>(state >> 16);
-        }
-        bmp += row;
-    }
-    return bmp;
-}
 
 struct PictureCase {
     const char* name;
