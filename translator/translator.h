@@ -19,6 +19,8 @@
 
 namespace kora {
 
+struct ItemRecipe;
+
 // What the translation window provides to a run: its log box, hiding itself
 // after a completed run, and a chance for the window system to process events.
 class TranslatorHost {
@@ -132,6 +134,7 @@ class Translator {
     void OpenScene(std::u32string label, int32_t line_number, bool is_automatic);
     void AddRunToScene(const ItemBytes& run, int32_t line_number);
     ItemBytes CommandItems(std::string_view line_without_hash);
+    std::string CommandItem(const ItemRecipe& recipe, std::string_view tail);
     std::string ArgumentBytes(std::string_view tail, int n) const;
     bool HasArgument(std::string_view tail, int n) const;
     int16_t AddDefinition(std::string_view line);
