@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <mutex>
 #include <random>
 #include <system_error>
+#include <vector>
 
 #include "file_helpers.h"
 #include "native_file.h"
@@ -41,7 +44,55 @@ bool IsHiddenFile(const std::filesystem::directory_entry& entry) {
            (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
 }
 
-void RemoveStagedFilesOnStopSignals() {}
+namespace {
+
+// The staged files not yet committed or removed. A console's Ctrl-C, Ctrl-Break
+// or closing runs its handler on a thread of its own, so the list is guarded;
+// once a stop has begun, no further staged file is made.
+struct StagedList {
+    std::mutex guard;
+    std::vector<std::filesystem::path> paths;
+    bool stopping = false;
+};
+
+StagedList& Staged() {
+    static StagedList list;
+    return list;
+}
+
+void Unlist(const std::filesystem::path& path) {
+    StagedList& list = Staged();
+    std::lock_guard<std::mutex> lock(list.guard);
+    auto found = std::find(list.paths.rbegin(), list.paths.rend(), path);
+    if (found != list.paths.rend()) list.paths.erase(std::next(found).base());
+}
+
+// Removes every staged file, then lets the system end the program as it
+// would have (FALSE hands the event on to the next handler).
+BOOL WINAPI RemoveStagedOnConsoleStop(DWORD event) {
+    switch (event) {
+        case CTRL_C_EVENT:
+        case CTRL_BREAK_EVENT:
+        case CTRL_CLOSE_EVENT:
+        case CTRL_LOGOFF_EVENT:
+        case CTRL_SHUTDOWN_EVENT: {
+            StagedList& list = Staged();
+            std::lock_guard<std::mutex> lock(list.guard);
+            list.stopping = true;
+            for (const std::filesystem::path& path : list.paths) DeleteFileW(path.c_str());
+            list.paths.clear();
+            return FALSE;
+        }
+        default:
+            return FALSE;
+    }
+}
+
+}  // namespace
+
+void RemoveStagedFilesOnStopSignals() {
+    SetConsoleCtrlHandler(RemoveStagedOnConsoleStop, TRUE);
+}
 
 std::FILE* OpenForReading(const std::string& path) {
     return _wfopen(NativePath(path).c_str(), L"rbN");
@@ -57,10 +108,12 @@ FileStatus MoveStagedIntoPlace(const std::string& staged_path, const std::string
         return FileStatus::Failed(final_path, std::system_category().message(GetLastError()),
                                   FileStep::kWrite);
     }
+    Unlist(NativePath(staged_path));
     return {};
 }
 
 bool RemoveStagedFile(const std::string& staged_path) {
+    Unlist(NativePath(staged_path));
     return DeleteFileW(NativePath(staged_path).c_str()) != 0;
 }
 
@@ -72,15 +125,39 @@ std::FILE* CreateStagedFile(const std::string& final_path, std::string& staged_p
         const std::filesystem::path candidate =
             target.parent_path() /
             (L"." + target.filename().wstring() + L"." + std::to_wstring(random() % 1000000));
-        const int fd =
-            _wopen(candidate.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                   _S_IREAD | _S_IWRITE);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) return nullptr;
+        // Opened so that the file can be deleted while it is open, by a stop.
+        StagedList& list = Staged();
+        std::unique_lock<std::mutex> lock(list.guard);
+        if (list.stopping) {
+            errno = EINTR;
+            return nullptr;
+        }
+        const HANDLE handle =
+            CreateFileW(candidate.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_EXISTS) continue;
+            errno = error == ERROR_ACCESS_DENIED                                     ? EACCES
+                    : error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND ? ENOENT
+                    : error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL    ? ENOSPC
+                    : error == ERROR_INVALID_NAME || error == ERROR_DIRECTORY        ? EINVAL
+                                                                                     : EIO;
+            return nullptr;
+        }
+        const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+        if (fd < 0) {
+            CloseHandle(handle);
+            DeleteFileW(candidate.c_str());
+            return nullptr;
+        }
+        list.paths.push_back(candidate);
+        lock.unlock();
         std::FILE* file = _fdopen(fd, "wb");
         if (file == nullptr) {
             _close(fd);
             _wunlink(candidate.c_str());
+            Unlist(candidate);
             return nullptr;
         }
         staged_path = Utf8Path(candidate);

@@ -10,9 +10,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <thread>
 
 #include "file_helpers.h"
 #include "staged_file.h"
@@ -252,9 +255,21 @@ TEST(StagedFiles, FailuresNameTheFinalPathAtTheWriteStep) {
                                                   {"story.prc/inside", "<folder>"}}));
 }
 
+TEST(StagedFiles, ACtrlCRemovesEveryStagedFile) {
+    TempFolder folder;
+    StartedProgram holder(KORA_STAGED_FILE_HOLDER, {folder.Path()}, "", Console::kOwn);
+    ASSERT_TRUE(holder.Started());
+    for (int i = 0; i < 1000 && holder.ErrorsSoFar().find("ready") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_NE(holder.ErrorsSoFar().find("ready"), std::string::npos) << holder.ErrorsSoFar();
+    ASSERT_TRUE(holder.Interrupt());
+    EXPECT_TRUE(holder.EndsWithin(10000));
+    EXPECT_EQ(FolderContents(folder.Path()), (std::map<std::string, std::string>{{"b.bin", ""}}));
+}
+
 TEST(StagedFiles, AStopSignalRemovesEveryStagedFile) {
 #ifdef _WIN32
-    GTEST_SKIP() << "Windows sends no stop signals: a program is ended without notice";
+    GTEST_SKIP() << "Windows has no stop signals; a console's Ctrl-C is tested above";
 #else
     for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
         TempFolder folder;
