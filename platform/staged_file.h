@@ -46,10 +46,11 @@ class StagedFile {
     std::FILE* file_ = nullptr;
 };
 
-// Makes SIGTERM, SIGINT and SIGHUP remove every staged file not yet
-// committed before the program ends by the signal, so that a stopped tool
-// leaves nothing behind. A signal ignored at the start stays ignored. Does
-// nothing on Windows, where a tool is ended without notice.
+// Makes a stop remove every staged file not yet committed before the
+// program ends by it, so that a stopped tool leaves nothing behind: SIGTERM,
+// SIGINT and SIGHUP on POSIX (a signal ignored at the start stays ignored),
+// and on Windows the console's Ctrl-C, Ctrl-Break and closing. A program
+// ended without notice (TerminateProcess, SIGKILL) cannot clean up.
 void RemoveStagedFilesOnStopSignals();
 
 }  // namespace kora
