@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -162,7 +163,7 @@ std::string QuotedFileList(const std::string& pattern, const YieldFunction& yiel
     return list;
 }
 
-FileStatus ReadWholeFile(const std::string& path, std::string& bytes) {
+FileStatus ReadFileInBlocks(const std::string& path, const BlockReader& take) {
     // A folder is named as such on every system (Windows alone would say
     // access is denied).
     std::error_code folder_error;
@@ -171,23 +172,47 @@ FileStatus ReadWholeFile(const std::string& path, std::string& bytes) {
     }
     std::FILE* file = OpenForReading(path);
     if (file == nullptr) return FileStatus::Failed(path, std::strerror(errno), FileStep::kOpen);
-    bytes.clear();
     std::error_code size_error;
     const std::uintmax_t size = fs::file_size(NativePath(path), size_error);
-    if (!size_error) bytes.reserve(size);
+    const std::optional<size_t> expected =
+        size_error ? std::nullopt : std::optional<size_t>(static_cast<size_t>(size));
     // Block by block, not a character at a time: a scenario source can be
     // tens of megabytes, and reading it held the window for tens of
     // milliseconds before the translation's first yield.
     constexpr size_t kBlockSize = 1 << 20;
-    std::string block(kBlockSize, '\0');
-    size_t got = 0;
-    while ((got = std::fread(block.data(), 1, kBlockSize, file)) > 0) bytes.append(block, 0, got);
-    const int read_error = std::ferror(file) ? errno : 0;
+    std::string buffer;
+    size_t kept = 0;  // bytes the reader has not used, at the buffer's start
+    int read_error = 0;
+    while (true) {
+        buffer.resize(kept + kBlockSize);
+        const size_t got = std::fread(buffer.data() + kept, 1, kBlockSize, file);
+        // A block cut short by a failing read is not handed on.
+        if (std::ferror(file)) {
+            read_error = errno;
+            break;
+        }
+        const bool is_last = got < kBlockSize;
+        const std::optional<size_t> used =
+            take(std::string_view(buffer.data(), kept + got), is_last, expected);
+        if (!used || is_last) break;
+        kept = kept + got - *used;
+        buffer.erase(0, *used);
+    }
     std::fclose(file);
     if (read_error != 0) {
         return FileStatus::Failed(path, std::strerror(read_error), FileStep::kRead);
     }
     return {};
+}
+
+FileStatus ReadWholeFile(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    auto append = [&bytes](std::string_view block, bool, std::optional<size_t> expected_size) {
+        if (bytes.empty() && expected_size) bytes.reserve(*expected_size);
+        bytes.append(block);
+        return std::optional<size_t>(block.size());
+    };
+    return ReadFileInBlocks(path, append);
 }
 
 FileStatus WriteFileReplacing(const std::string& requested_path, const std::string& bytes) {

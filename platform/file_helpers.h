@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kora {
@@ -90,8 +93,17 @@ FileStatus RenameFile(const std::string& from, const std::string& to);
 // whole. A link stays a link (POSIX): the file it leads to is replaced. A
 // write-protected file is refused, as an editor refuses it.
 FileStatus WriteFileReplacing(const std::string& path, const std::string& bytes);
-// The whole content of a file. A folder fails at the step kFolder, a file
-// that cannot be opened at kOpen, a failing read at kRead.
+// Reads a file from its start, handing the bytes to a BlockReader block by
+// block: the bytes not used yet, whether they end the file, and the file's
+// size as the system gave it before the reading (a hint). The reader returns
+// how many of the bytes it has used; the rest are handed to it again, the
+// next block after them. nullopt stops the reading. A folder fails at the
+// step kFolder, a file that cannot be opened at kOpen, a failing read at
+// kRead (the block it cut short is not handed on).
+using BlockReader = std::function<std::optional<size_t>(std::string_view bytes, bool is_last,
+                                                        std::optional<size_t> expected_size)>;
+FileStatus ReadFileInBlocks(const std::string& path, const BlockReader& take);
+// The whole content of a file, failing as ReadFileInBlocks does.
 FileStatus ReadWholeFile(const std::string& path, std::string& bytes);
 
 // True when both paths name the same existing folder, however spelled

@@ -112,9 +112,13 @@ FileStatus MoveStagedIntoPlace(const std::string& staged_path, const std::string
     return {};
 }
 
+// Deleted before it leaves the list, so that a stop in between still
+// removes it.
 bool RemoveStagedFile(const std::string& staged_path) {
-    Unlist(NativePath(staged_path));
-    return DeleteFileW(NativePath(staged_path).c_str()) != 0;
+    const std::filesystem::path path = NativePath(staged_path);
+    const bool removed = DeleteFileW(path.c_str()) != 0;
+    Unlist(path);
+    return removed;
 }
 
 std::FILE* CreateStagedFile(const std::string& final_path, std::string& staged_path) {

@@ -1,13 +1,10 @@
 #include "argument_split.h"
-#include "shift_jis.h"
 #include "translator.h"
 
 namespace kora {
 
 std::string Translator::Bytes(std::u32string_view text) const {
-    auto bytes = codes_.Encode(text);
-    if (!bytes) bytes = UnicodeToShiftJis(text);
-    return bytes.value_or(std::string());
+    return codes_.Bytes(text);
 }
 
 std::u32string Translator::Characters(std::string_view sjis) const {

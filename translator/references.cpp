@@ -22,10 +22,7 @@ SceneIndex MakeSceneIndex(const Scenario& scenario) {
     const ShiftJisCodes& codes = ShiftJisCodes::Get();
     SceneIndex index;
     for (int32_t i = 1; i <= scenario.SceneCount; ++i) {
-        const std::u32string& label = scenario.Scenes[i].Label;
-        auto bytes = codes.Encode(label);
-        if (!bytes) bytes = UnicodeToShiftJis(label);
-        index[codes.Fold(bytes.value_or(std::string()))] = static_cast<int16_t>(i);
+        index[codes.Fold(codes.Bytes(scenario.Scenes[i].Label))] = static_cast<int16_t>(i);
     }
     return index;
 }

@@ -183,6 +183,12 @@ std::optional<std::string> ShiftJisCodes::Encode(std::u32string_view text) const
     return out;
 }
 
+std::string ShiftJisCodes::Bytes(std::u32string_view text) const {
+    auto bytes = Encode(text);
+    if (!bytes) bytes = UnicodeToShiftJis(text);
+    return bytes.value_or(std::string());
+}
+
 std::string ShiftJisCodes::Fold(std::string_view sjis) const {
     std::string folded(sjis);
     for (size_t i = 0; i < folded.size();) {

@@ -48,6 +48,10 @@ class ShiftJisCodes {
     std::u32string Decode(std::string_view sjis) const;
     // The preferred codes of the characters; nullopt when one has no code.
     std::optional<std::string> Encode(std::u32string_view text) const;
+    // The text in Shift-JIS: its preferred codes, or the platform's
+    // conversion when a character has none; empty when the text has no
+    // Shift-JIS form.
+    std::string Bytes(std::u32string_view text) const;
 
     // The text with every letter that has a case upper-cased, as FoldCase
     // does on characters: two texts are equal without regard to case when

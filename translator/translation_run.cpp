@@ -1,8 +1,6 @@
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <new>
+#include <optional>
+#include <string_view>
 
 #include "escaping.h"
 #include "file_helpers.h"
@@ -129,48 +127,32 @@ void Translator::RunTranslation(const std::string& source_path, const std::strin
 }
 
 // Reads the source block by block, so that the whole source and the items
-// made of it are never held at once. The failures are named as ReadWholeFile
-// names them.
+// made of it are never held at once.
 FileStatus Translator::ReadSourceFile(const std::string& path) {
-    std::error_code folder_error;
-    if (std::filesystem::is_directory(NativePath(path), folder_error))
-        return FileStatus::Failed(path, std::strerror(EISDIR));
-    std::ifstream file(NativePath(path), std::ios::binary);
-    if (!file) return FileStatus::Failed(path, std::strerror(errno));
-    std::error_code size_error;
-    const std::uintmax_t size = std::filesystem::file_size(NativePath(path), size_error);
-    StartReading(size_error ? 0 : static_cast<size_t>(size));
     source_path_ = path;
-
-    constexpr size_t kBlockSize = 1 << 20;
-    std::string buffer;
     bool first_block = true;
-    // The stream library throws from a failed read (a failing disk) whatever
-    // its exception mask says.
-    try {
-        while (true) {
-            const size_t kept = buffer.size();
-            buffer.resize(kept + kBlockSize);
-            file.read(buffer.data() + kept, static_cast<std::streamsize>(kBlockSize));
-            buffer.resize(kept + static_cast<size_t>(file.gcount()));
-            const bool is_last = file.gcount() == 0 || !file;
-            if (first_block) {
-                first_block = false;
-                static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-                if (StartsWith(buffer, kByteOrderMark)) {
-                    utf8_source_ = true;
-                    buffer.erase(0, kByteOrderMark.size());
-                }
-            }
-            const size_t used = ReadLines(buffer, is_last);
-            if (ErrorRisen != 0 || is_last) break;
-            buffer.erase(0, used);
+    auto read_lines = [&](std::string_view bytes, bool is_last,
+                          std::optional<size_t> expected_size) -> std::optional<size_t> {
+        size_t skipped = 0;
+        if (first_block) {
+            first_block = false;
+            StartReading(expected_size.value_or(0));
+            skipped = ByteOrderMarkLength(bytes);
         }
-    } catch (const std::ios_base::failure&) {
-        return FileStatus::Failed(path, std::strerror(errno));
-    }
-    if (file.bad()) return FileStatus::Failed(path, std::strerror(errno));
-    return {};
+        const size_t used = ReadLines(bytes.substr(skipped), is_last);
+        if (ErrorRisen != 0) return std::nullopt;
+        return skipped + used;
+    };
+    return ReadFileInBlocks(path, read_lines);
+}
+
+// A source that starts with the UTF-8 byte-order mark is read as UTF-8; the
+// mark itself is not read.
+size_t Translator::ByteOrderMarkLength(std::string_view start) {
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (!StartsWith(start, kByteOrderMark)) return 0;
+    utf8_source_ = true;
+    return kByteOrderMark.size();
 }
 
 // The items take about the room of the source; reserving it at once keeps
@@ -184,11 +166,7 @@ void Translator::StartReading(size_t source_size) {
 void Translator::ReadSource(std::string_view source, bool stop_at_first_error) {
     analysing_ = !stop_at_first_error;
     source_ = source;
-    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (StartsWith(source, kByteOrderMark)) {
-        utf8_source_ = true;
-        source.remove_prefix(kByteOrderMark.size());
-    }
+    source.remove_prefix(ByteOrderMarkLength(source));
     StartReading(source.size());
     ReadLines(source, true);
     source_ = {};
