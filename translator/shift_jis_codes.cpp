@@ -157,19 +157,21 @@ bool ShiftJisCodes::AppendEscaped(std::string_view line, std::string& out) const
 }
 
 std::u32string ShiftJisCodes::Decode(std::string_view sjis) const {
-    std::u32string text;
-    text.reserve(sjis.size());
+    // At most one character a byte; written in place, then cut to length.
+    std::u32string text(sjis.size(), U'\0');
+    size_t length = 0;
     for (size_t i = 0; i < sjis.size();) {
         const auto byte = static_cast<unsigned char>(sjis[i]);
         if (CharacterBytes(sjis, i) == 2) {
             const size_t index = PairIndex(byte, static_cast<unsigned char>(sjis[i + 1]));
-            text.push_back(pair_code_[index] == kNoCode ? U'\uFFFD' : pair_character_[index]);
+            text[length++] = pair_code_[index] == kNoCode ? U'\uFFFD' : pair_character_[index];
             i += 2;
         } else {
-            text.push_back(single_code_[byte] == kNoCode ? U'\uFFFD' : single_character_[byte]);
+            text[length++] = single_code_[byte] == kNoCode ? U'\uFFFD' : single_character_[byte];
             ++i;
         }
     }
+    text.resize(length);
     return text;
 }
 

@@ -25,6 +25,16 @@ inline size_t CharacterBytes(std::string_view text, size_t index) {
     return IsLeadByte(static_cast<unsigned char>(text[index])) && index + 1 < text.size() ? 2 : 1;
 }
 
+// Whether the byte at index starts a character. A byte outside the lead-byte
+// range always ends a character, so the lead-range bytes after the last such
+// byte before index pair up from there.
+inline bool StartsCharacter(std::string_view text, size_t index) {
+    size_t leads = 0;
+    while (leads < index && IsLeadByte(static_cast<unsigned char>(text[index - 1 - leads])))
+        ++leads;
+    return leads % 2 == 0;
+}
+
 // Characters in the text, each counted once.
 size_t CountCharacters(std::string_view sjis);
 

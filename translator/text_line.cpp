@@ -30,45 +30,65 @@ size_t AppendQuoteEscaped(std::string_view item, std::string& out) {
 // characters: their bytes also occur as the second byte of double-byte
 // characters.
 std::optional<size_t> Translator::SubstituteBrackets(std::string& text, size_t limit) const {
-    if (define_index_.empty() || text.find('[') == std::string::npos) return std::nullopt;
-    std::vector<size_t> closes;  // every "]" character, in order
-    for (size_t i = 0; i < text.size(); i += CharacterBytes(text, i))
-        if (text[i] == ']') closes.push_back(i);
-
-    std::string result;
-    result.reserve(text.size());
+    if (define_index_.empty()) return std::nullopt;
+    // Most lines hold no "[" character, though the byte may stand in them as
+    // the second byte of a double-byte character.
+    size_t first_open = text.find('[');
+    while (first_open != std::string::npos && !StartsCharacter(text, first_open))
+        first_open = text.find('[', first_open + 1);
+    if (first_open == std::string::npos) return std::nullopt;
+    // Every "[" with the count of characters before it, and every "]".
+    struct Open {
+        size_t at;
+        size_t characters_before;
+    };
+    std::vector<Open> opens;
+    std::vector<size_t> closes;
     size_t characters = 0;
+    for (size_t i = 0; i < text.size(); i += CharacterBytes(text, i), ++characters) {
+        if (text[i] == '[')
+            opens.push_back(Open{i, characters});
+        else if (text[i] == ']')
+            closes.push_back(i);
+    }
+    if (opens.empty() || closes.empty()) return std::nullopt;
+
+    // The text between replacements is copied as it stands.
+    std::string result;
     bool replaced = false;
+    size_t copied = 0;     // bytes of text taken into the result
+    size_t taken = 0;      // the characters of those bytes
+    size_t in_result = 0;  // the characters of the result
     size_t next_close = 0;
-    size_t i = 0;
-    while (i < text.size()) {
-        if (characters > limit) break;
-        if (text[i] == '[') {
-            while (next_close < closes.size() && closes[next_close] <= i) ++next_close;
-            if (next_close < closes.size()) {
-                const size_t close = closes[next_close];
-                const auto found = define_index_.find(
-                    codes_.Fold(std::string_view(text).substr(i + 1, close - i - 1)));
-                if (found != define_index_.end()) {
-                    const Definition& definition = definitions_[found->second];
-                    result.push_back('[');
-                    result += definition.Value;
-                    result.push_back(']');
-                    characters += definition.Characters + 2;
-                    replaced = true;
-                    i = close + 1;
-                    continue;
-                }
-            }
+    for (const Open& open : opens) {
+        if (open.at < copied) continue;  // inside a replaced name
+        while (next_close < closes.size() && closes[next_close] <= open.at) ++next_close;
+        if (next_close == closes.size()) break;
+        const size_t close = closes[next_close];
+        const std::string_view name =
+            std::string_view(text).substr(open.at + 1, close - open.at - 1);
+        const auto found = define_index_.find(codes_.Fold(name));
+        if (found == define_index_.end()) continue;
+        const Definition& definition = definitions_[found->second];
+        if (!replaced) result.reserve(text.size());
+        replaced = true;
+        result.append(text, copied, open.at - copied);
+        result.push_back('[');
+        result += definition.Value;
+        result.push_back(']');
+        in_result += open.characters_before - taken + definition.Characters + 2;
+        taken = open.characters_before + CountCharacters(name) + 2;
+        copied = close + 1;
+        if (in_result > limit) {  // too long already: stop growing
+            text = std::move(result);
+            return in_result;
         }
-        const size_t bytes = CharacterBytes(text, i);
-        result.append(text, i, bytes);
-        ++characters;
-        i += bytes;
     }
     if (!replaced) return std::nullopt;
+    result.append(text, copied);
+    in_result += characters - taken;
     text = std::move(result);
-    return characters;
+    return in_result;
 }
 
 // Cuts the line into items of the writing mode's width, counted in

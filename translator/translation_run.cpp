@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -36,6 +37,15 @@ bool IsDefinitionLine(std::string_view line) {
         if (c != kDefine[i]) return false;
     }
     return true;
+}
+
+// Where the line that starts at start ends: at its first CR or LF, or at the
+// end of the text.
+size_t LineEnd(std::string_view text, size_t start) {
+    const std::string_view rest = text.substr(start);
+    const size_t line_feed = std::min(rest.find('\n'), rest.size());
+    const size_t carriage_return = rest.substr(0, line_feed).find('\r');
+    return start + std::min(carriage_return, line_feed);
 }
 
 }  // namespace
@@ -187,8 +197,7 @@ void Translator::ReadSource(std::string_view source, bool stop_at_first_error) {
 size_t Translator::ReadLines(std::string_view source, bool is_last) {
     size_t start = 0;
     while (start < source.size()) {
-        size_t end = start;
-        while (end < source.size() && source[end] != '\r' && source[end] != '\n') ++end;
+        const size_t end = LineEnd(source, start);
         size_t next;
         if (end == source.size()) {
             if (!is_last) return start;

@@ -78,10 +78,18 @@ TEST_F(ComponentsTest, BracketedNamesOfDefinitionsAreReplacedEachPairOnItsOwn) {
     const struct {
         std::string line, text;
     } cases[] = {
-        {"[hero] [HERO]", "\"[5] [5]\" "}, {"[x][y]", "\"[x][7]\" "},
-        {"[a[b]", "\"[a[2]\" "},           {"[abc", "\"[abc\" "},
-        {"[ hero]", "\"[ hero]\" "},       {"[v]", "\"[[hero]]\" "},
+        {"[hero] [HERO]", "\"[5] [5]\" "},
+        {"[x][y]", "\"[x][7]\" "},
+        {"[a[b]", "\"[a[2]\" "},
+        {"[abc", "\"[abc\" "},
+        {"[ hero]", "\"[ hero]\" "},
+        {"[v]", "\"[[hero]]\" "},
         {"  [y]  ", "\"  [7]  \" "},
+        // ゼ is 83 5B: its second byte is no "["; in 亜 (88 9F) both bytes
+        // lie in the lead-byte range.
+        {"ゼy]", "\"ゼy]\" "},
+        {"亜ゼy]", "\"亜ゼy]\" "},
+        {"亜[y]ゼ", "\"亜[7]ゼ\" "},
     };
     for (const auto& c : cases) EXPECT_EQ(S(translator_.TranslateTextLine(U(c.line)).Text), c.text);
     // A pair cut across two items sees the item boundary inside its name.
