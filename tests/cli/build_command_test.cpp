@@ -192,10 +192,11 @@ TEST_F(BuildCommandTest, TranslationErrorAlsoInCompilerForm) {
 #ifndef _WIN32
 // On Windows the shell's Open verb takes the PRC; the platform tests cover it.
 TEST_F(BuildCommandTest, InstallHandsThePrcToXdgOpen) {
-    const std::string saved = std::getenv("PATH");
-    SetEnvironment("PATH", root_.Path("path") + ":" + saved);
-    const int status = Run({novel_ + "story.txt.krv", "--install"});
-    SetEnvironment("PATH", saved);
+    int status = 0;
+    {
+        const EnvironmentGuard path("PATH", root_.Path("path") + ":" + std::getenv("PATH"));
+        status = Run({novel_ + "story.txt.krv", "--install"});
+    }
     EXPECT_EQ(status, 0);
     EXPECT_NE(ReadFile(log_).find(std::string("xdg-open") + '\0' + novel_ + "story.prc" + '\0'),
               std::string::npos);

@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -44,8 +43,7 @@ class ToolRunTest : public ::testing::Test {
         UnsetEnvironment("KORA_FAKE_TOOL_MODE");
         // The work area of these compiles lies in the test's own folder.
         fs::create_directories(temporary_);
-        if (const char* folder = std::getenv(kTemporaryFolderVariable)) saved_tmpdir_ = folder;
-        SetEnvironment(kTemporaryFolderVariable, temporary_);
+        temporary_folder_.emplace(kTemporaryFolderVariable, temporary_);
 
         fields_.SetText(TextField::SourceFile, novel_ + "story.txt");
         fields_.SetText(TextField::OutputFile, "story.prc");
@@ -63,11 +61,7 @@ class ToolRunTest : public ::testing::Test {
     void TearDown() override {
         UnsetEnvironment("KORA_FAKE_TOOL_LOG");
         UnsetEnvironment("KORA_FAKE_TOOL_MODE");
-        if (saved_tmpdir_) {
-            SetEnvironment(kTemporaryFolderVariable, *saved_tmpdir_);
-        } else {
-            UnsetEnvironment(kTemporaryFolderVariable);
-        }
+        temporary_folder_.reset();
     }
 
     // The private work area of the compiles, as they make it.
@@ -138,7 +132,7 @@ class ToolRunTest : public ::testing::Test {
     const std::string novel_ = root_.Path("novel") + kPathSeparator;
     const std::string log_ = root_.Path("tools.log");
     const std::string temporary_ = root_.Path("tmp");
-    std::optional<std::string> saved_tmpdir_;
+    std::optional<EnvironmentGuard> temporary_folder_;
     FileSystem* files_ = nullptr;
     ProgramState state_;
     InMemoryProjectFields fields_;

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 
 #include "process.h"
 #include "temp_folder.h"
+#include "test_platform.h"
 
 namespace kora::testing {
 namespace {
@@ -31,24 +30,6 @@ TEST(Processes, ArgumentsArriveAsGivenWithoutAShell) {
     EXPECT_EQ(ReadFile(folder.Path("out")), "a b|\"|$HOME;x|");
 }
 
-// Points the system's temporary folder elsewhere for one test.
-class TemporaryFolderGuard {
-  public:
-    explicit TemporaryFolderGuard(const std::string& folder) {
-        if (const char* saved = std::getenv("TMPDIR")) saved_ = saved;
-        setenv("TMPDIR", folder.c_str(), 1);
-    }
-    ~TemporaryFolderGuard() {
-        if (saved_)
-            setenv("TMPDIR", saved_->c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-    }
-
-  private:
-    std::optional<std::string> saved_;
-};
-
 TEST(Processes, BothOutputStreamsAreCollectedWhateverTheirSizeAndNoFileIsLeft) {
     struct Case {
         const char* script;
@@ -64,7 +45,7 @@ TEST(Processes, BothOutputStreamsAreCollectedWhateverTheirSizeAndNoFileIsLeft) {
     };
     for (const Case& c : cases) {
         TempFolder temporary;
-        TemporaryFolderGuard guard(temporary.Path());
+        const EnvironmentGuard temporary_folder(kTemporaryFolderVariable, temporary.Path());
         const RunStatus status =
             RunAndWait("/bin/sh", {"sh", "-c", c.script}, "", [] { return true; });
         EXPECT_EQ(status.result, RunResult::kFinished) << c.script;
@@ -76,7 +57,7 @@ TEST(Processes, BothOutputStreamsAreCollectedWhateverTheirSizeAndNoFileIsLeft) {
 
 TEST(Processes, WithoutATemporaryFolderTheProgramStillRuns) {
     TempFolder folder;
-    TemporaryFolderGuard guard(folder.Path("missing"));
+    const EnvironmentGuard temporary_folder(kTemporaryFolderVariable, folder.Path("missing"));
     const RunStatus status = RunAndWait("/bin/sh", {"sh", "-c", "exit 3"}, "", [] { return true; });
     EXPECT_EQ(status.result, RunResult::kFinished);
     EXPECT_EQ(status.exit_code, 3);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,28 @@ inline constexpr const char* kTemporaryFolderVariable = "TMPDIR";
 
 void SetEnvironment(const std::string& name, const std::string& value);
 void UnsetEnvironment(const std::string& name);
+
+// Gives an environment variable a value while it lives; the earlier value,
+// or its absence, comes back after.
+class EnvironmentGuard {
+  public:
+    EnvironmentGuard(std::string name, const std::string& value) : name_(std::move(name)) {
+        if (const char* earlier = std::getenv(name_.c_str())) earlier_ = earlier;
+        SetEnvironment(name_, value);
+    }
+    ~EnvironmentGuard() {
+        if (earlier_)
+            SetEnvironment(name_, *earlier_);
+        else
+            UnsetEnvironment(name_);
+    }
+    EnvironmentGuard(const EnvironmentGuard&) = delete;
+    EnvironmentGuard& operator=(const EnvironmentGuard&) = delete;
+
+  private:
+    std::string name_;
+    std::optional<std::string> earlier_;
+};
 
 struct ProgramRun {
     int exit_status = -1;  // -1 when the program could not start or did not exit

@@ -112,15 +112,10 @@ TEST(DatabaseDate, SourceDateEpochIsCountedFrom1904) {
 }
 
 TEST(DatabaseDate, WithoutSourceDateEpochTheLocalClockCounts) {
-    const char* saved = std::getenv("TZ");
-    const std::string saved_tz = saved ? saved : "";
-    kora::testing::SetEnvironment("TZ", "JST-9");
-    tzset();
-    EXPECT_EQ(prc::DatabaseDate(std::nullopt, 1797110935).Value(), 0xE7436D17u + 9 * 3600);
-    if (saved) {
-        kora::testing::SetEnvironment("TZ", saved_tz);
-    } else {
-        kora::testing::UnsetEnvironment("TZ");
+    {
+        const kora::testing::EnvironmentGuard zone("TZ", "JST-9");
+        tzset();
+        EXPECT_EQ(prc::DatabaseDate(std::nullopt, 1797110935).Value(), 0xE7436D17u + 9 * 3600);
     }
     tzset();
 }
