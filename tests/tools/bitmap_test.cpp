@@ -13,6 +13,10 @@
 namespace kora::tools_test {
 namespace {
 
+using kora::testing::BmpFormat;
+using kora::testing::MakeImage;
+using kora::testing::WriteBmp;
+
 using pilrc::Rgb;
 using pilrc::RgbImage;
 

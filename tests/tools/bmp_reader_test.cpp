@@ -8,6 +8,10 @@
 namespace kora::tools_test {
 namespace {
 
+using kora::testing::BmpFormat;
+using kora::testing::MakeImage;
+using kora::testing::WriteBmp;
+
 using pilrc::RgbImage;
 
 // Colours whose channels survive 5 and 6 bits per channel unchanged.

@@ -10,6 +10,9 @@
 namespace kora::tools_test {
 namespace {
 
+using kora::testing::MakeImage;
+using kora::testing::WriteBmp;
+
 namespace fs = std::filesystem;
 using testing::PathFromUtf8;
 using testing::ReadFile;

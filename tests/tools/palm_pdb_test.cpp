@@ -11,6 +11,9 @@
 namespace kora::tools_test {
 namespace {
 
+using kora::testing::BmpFormat;
+using kora::testing::WriteBmp;
+
 namespace fs = std::filesystem;
 
 constexpr int kModuleMissing = 77;

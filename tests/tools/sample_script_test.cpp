@@ -12,6 +12,9 @@
 namespace kora::tools_test {
 namespace {
 
+using kora::testing::BmpFormat;
+using kora::testing::WriteBmp;
+
 std::string ReadFixture(const std::string& name) {
     std::ifstream in(std::string(KORA_TOOLS_FIXTURES) + "/" + name, std::ios::binary);
     std::ostringstream bytes;

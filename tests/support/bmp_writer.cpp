@@ -1,11 +1,10 @@
 #include "bmp_writer.h"
 
-#include <gtest/gtest.h>
-
 #include <map>
+#include <stdexcept>
 #include <vector>
 
-namespace kora::tools_test {
+namespace kora::testing {
 
 namespace {
 
@@ -35,7 +34,7 @@ pilrc::RgbImage MakeImage(int width, int height, std::initializer_list<uint32_t>
             {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)});
     }
     if (image.pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
-        ADD_FAILURE() << "MakeImage: wrong number of colours";
+        throw std::invalid_argument("MakeImage: wrong number of colours");
     }
     return image;
 }
@@ -51,7 +50,8 @@ std::string WriteBmp(const pilrc::RgbImage& image, const BmpFormat& format) {
                 palette.push_back(c);
             }
         }
-        if (palette.size() > (1u << bits)) ADD_FAILURE() << "WriteBmp: too many colours";
+        if (palette.size() > (1u << bits))
+            throw std::invalid_argument("WriteBmp: too many colours");
     }
     uint32_t red_mask = format.red_mask, green_mask = format.green_mask,
              blue_mask = format.blue_mask;
@@ -129,4 +129,4 @@ std::string WriteBmp(const pilrc::RgbImage& image, const BmpFormat& format) {
     return file;
 }
 
-}  // namespace kora::tools_test
+}  // namespace kora::testing
