@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the programs and compiles the bundled example into a PRC file.
+# Builds the programs (not the tests or benchmarks) and compiles the bundled
+# example into a PRC file.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cmake -S "$top" -B "$top/out" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build "$top/out" -j2
+cmake --build "$top/out" -j2 --target kora korac pilrc build-prc
 work="$top/out/example"
 rm -rf "$work"
 cp -r "$top/examples/story" "$work"

@@ -1,15 +1,37 @@
 #!/usr/bin/env bash
-# Installs everything needed to build, run and test on Debian 12.
+# Installs from Debian 12's archive what the project needs, by purpose:
+#   --build   what building the programs and compiling a story need
+#             (scripts/deps/build.txt)
+#   --test    the same and what the tests need on top (scripts/deps/test.txt);
+#             the default
+# Packages already installed are skipped; apt-get runs through sudo when not
+# run as root.
 set -euo pipefail
+deps="$(cd "$(dirname "$0")" && pwd)/deps"
+purpose="${1:---test}"
+case "$purpose" in
+  --build) lists=("$deps/build.txt") ;;
+  --test) lists=("$deps/build.txt" "$deps/test.txt") ;;
+  *)
+    echo "usage: $0 [--build | --test]" >&2
+    exit 2
+    ;;
+esac
+
+# One package a line; "#" starts a comment.
+mapfile -t packages < <(sed 's/#.*//' "${lists[@]}" | tr -s ' \t' '\n' | sed '/^$/d')
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2> /dev/null | grep -q 'ok installed' ||
+    missing+=("$package")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: everything is installed"
+  exit 0
+fi
+
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
 $SUDO apt-get update
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
-  build-essential cmake git ca-certificates ccache \
-  libgtest-dev libgmock-dev googletest \
-  qt6-base-dev qt6-base-dev-tools libgl-dev \
-  clang libclang-rt-14-dev clang-format \
-  libpalm-perl perl \
-  xvfb xauth x11-apps imagemagick fonts-ipafont-gothic \
-  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine wine64 zip \
-  pkg-config libgraphviz-dev libexpat1-dev qt6-svg-dev xdotool
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
