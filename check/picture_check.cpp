@@ -7,6 +7,7 @@
 #include "bitmap_encoder.h"
 #include "bmp_reader.h"
 #include "file_helpers.h"
+#include "finding_registry.h"
 #include "native_path.h"
 #include "project_fields.h"
 #include "shift_jis.h"
@@ -29,8 +30,9 @@ std::string KindOf(const std::string& bytes) {
     return {};
 }
 
-Diagnostic Error(const char* code, std::string message) {
-    return Diagnostic{Severity::kError, code, {}, std::move(message), {}, 0};
+// A finding about the picture itself; the caller places it.
+Diagnostic Finding(FindingId id, std::initializer_list<std::string_view> arguments) {
+    return MakeFinding(id, {}, arguments);
 }
 
 std::optional<long> WholeNumber(const std::string& text) {
@@ -50,21 +52,17 @@ std::string PicturePath(const std::filesystem::path& folder, const std::string& 
 
 std::vector<Diagnostic> CheckPictureFile(const std::string& path, const std::string& shown,
                                          PictureUse use, int bitmap_mode, PictureFacts* facts) {
-    const std::string name = "画像「" + shown + "」";
     std::string bytes;
     if (const FileStatus read = ReadWholeFile(path, bytes); !read)
-        return {Error("E-picture-unreadable", name + "を読めません: " + read.failure.reason)};
+        return {Finding(FindingId::kPictureUnreadable, {shown, read.failure.reason})};
     if (bytes.rfind("BM", 0) != 0) {
         const std::string kind = KindOf(bytes);
-        Diagnostic d = Error("E-picture-not-bmp", name + "はBMPではありません" +
-                                                      (kind.empty() ? "" : " (" + kind + ")"));
-        d.Hint = "BMP形式で保存してください";
-        return {d};
+        if (kind.empty()) return {Finding(FindingId::kPictureNotBmp, {shown})};
+        return {Finding(FindingId::kPictureNotBmpKind, {shown, kind})};
     }
     auto image = pilrc::ReadBmp(bytes);
     if (!image.IsOk())
-        return {Error("E-picture-refused", name + "はリソースコンパイラが読めない形式です: " +
-                                               image.GetError().message)};
+        return {Finding(FindingId::kPictureRefused, {shown, image.GetError().message})};
     const pilrc::RgbImage& picture = image.Value();
 
     std::string resource;
@@ -76,7 +74,8 @@ std::vector<Diagnostic> CheckPictureFile(const std::string& path, const std::str
             options.transparency.kind = pilrc::Transparency::Kind::kIndex;
             auto encoded = pilrc::EncodeBitmap(picture, options);
             if (!encoded.IsOk())
-                return {Error("E-picture-refused", name + ": " + encoded.GetError().message)};
+                return {
+                    Finding(FindingId::kPictureNotEncoded, {shown, encoded.GetError().message})};
             members.push_back(std::move(encoded.Value()));
         }
         resource = pilrc::BitmapFamilyResource(std::move(members));
@@ -90,30 +89,19 @@ std::vector<Diagnostic> CheckPictureFile(const std::string& path, const std::str
         }
         auto encoded = pilrc::EncodeBitmap(picture, options);
         if (!encoded.IsOk())
-            return {Error("E-picture-too-big", name + ": " + encoded.GetError().message)};
+            return {Finding(FindingId::kPictureTooBig, {shown, encoded.GetError().message})};
         resource = pilrc::SingleBitmapResource(encoded.Value());
     }
     if (facts) *facts = PictureFacts{picture.width, picture.height, resource.size()};
 
     std::vector<Diagnostic> findings;
-    if (resource.size() > kResourceByteLimit) {
-        Diagnostic d =
-            Error("E-picture-too-big", name + "のリソースは " + WithThousands(resource.size()) +
-                                           " バイトで、64 KB (65,535 バイト) を超えます");
-        d.Hint = "画像を小さくするか、色数を減らしてください";
-        findings.push_back(d);
-    }
+    if (resource.size() > kResourceByteLimit)
+        findings.push_back(
+            Finding(FindingId::kPictureResourceTooBig, {shown, WithThousands(resource.size())}));
     if (use != PictureUse::kLargeIcon && use != PictureUse::kSmallIcon &&
-        (picture.width > kScreenSide || picture.height > kScreenSide)) {
-        findings.push_back(Diagnostic{Severity::kWarning,
-                                      "W-picture-large",
-                                      {},
-                                      name + "は " + std::to_string(picture.width) + "x" +
-                                          std::to_string(picture.height) +
-                                          " で、画面 (160x160) より大きいです",
-                                      {},
-                                      0});
-    }
+        (picture.width > kScreenSide || picture.height > kScreenSide))
+        findings.push_back(Finding(FindingId::kPictureLarge, {shown, std::to_string(picture.width),
+                                                              std::to_string(picture.height)}));
     return findings;
 }
 
@@ -147,13 +135,8 @@ std::vector<Diagnostic> CheckScenarioPictures(const Scenario& scenario,
         const PictureFacts& facts = *found->second;
         if (*x >= kScreenSide || *y >= kScreenSide || *x + facts.Width <= 0 ||
             *y + facts.Height <= 0) {
-            findings.push_back(Diagnostic{Severity::kWarning,
-                                          "W-layer-off-screen",
-                                          image.Place,
-                                          "レイヤー「" + image.File + "」は (" + image.X + ", " +
-                                              image.Y + ") に置かれ、画面 (160x160) の外にあります",
-                                          {},
-                                          0});
+            findings.push_back(MakeFinding(FindingId::kLayerOffScreen, image.Place,
+                                           {image.File, image.X, image.Y}));
         }
     }
     return findings;

@@ -7,6 +7,7 @@
 #include "capture_settings.h"
 #include "compile_checks.h"
 #include "file_helpers.h"
+#include "finding_registry.h"
 #include "native_path.h"
 #include "picture_check.h"
 #include "project.h"
@@ -65,20 +66,12 @@ void CheckSettingCharacters(const CompileSettings& settings, const std::string& 
         const SourcePlace place{in_project ? static_cast<int32_t>(text.Field) : 0, 0, 0};
         const auto bytes = Utf8ToShiftJis(*text.Value);
         if (!bytes) {
-            report.Add(shown, Diagnostic{Severity::kError,
-                                         "E-setting-not-shift-jis",
-                                         place,
-                                         std::string("Shift-JISで表せない文字が") + text.Name +
-                                             "にあります",
-                                         {},
-                                         11});
+            report.Add(shown, MakeFinding(FindingId::kSettingNotShiftJis, place, {text.Name}));
             continue;
         }
         for (const auto& [column, character] : CharactersOutsideJisX0208(*bytes))
-            report.Add(shown, Diagnostic{Severity::kWarning, "W-not-jis", place,
-                                         std::string(text.Name) + "の文字「" + character +
-                                             "」はJIS X 0208にありません",
-                                         "端末のフォントにない文字は正しく表示されません", 0});
+            report.Add(shown,
+                       MakeFinding(FindingId::kSettingNotJis, place, {text.Name, character}));
     }
 }
 
@@ -100,8 +93,7 @@ CheckReport CheckScenario(const std::string& source_path, const CompileSettings&
     const std::string settings_file = fields ? project_path : source_path;
     if (fields)
         for (const std::string& message : AllFailedChecks(*fields))
-            report.Add(project_path,
-                       Diagnostic{Severity::kError, "E-project-field", {}, message, {}, 0});
+            report.Add(project_path, MakeFinding(FindingId::kProjectField, {}, {message}));
     CheckSettingCharacters(settings, settings_file, fields != nullptr, report);
 
     const std::filesystem::path folder = NativePath(source_path).parent_path();
@@ -110,12 +102,8 @@ CheckReport CheckScenario(const std::string& source_path, const CompileSettings&
 
     std::string source;
     if (const FileStatus read = ReadWholeFile(source_path, source); !read) {
-        report.Add(source_path, Diagnostic{Severity::kError,
-                                           "E-source-unreadable",
-                                           {},
-                                           "ソースファイルを読み込めません: " + read.failure.reason,
-                                           {},
-                                           8});
+        report.Add(source_path,
+                   MakeFinding(FindingId::kSourceUnreadable, {}, {read.failure.reason}));
         return report.Sorted();
     }
     ReadOptions options;
@@ -135,8 +123,7 @@ CheckReport CheckProjectFields(const ProjectFields& fields) {
     if (source.empty()) {
         CheckReport report;
         for (const std::string& message : AllFailedChecks(fields))
-            report.Findings.push_back(
-                {{}, Diagnostic{Severity::kError, "E-project-field", {}, message, {}, 0}});
+            report.Findings.push_back({{}, MakeFinding(FindingId::kProjectField, {}, {message})});
         return report;
     }
     const std::string project = source + kProjectFileSuffix;
@@ -156,13 +143,8 @@ CheckReport CheckProject(const std::string& project_path) {
     const FileStatus read = ReadWholeFile(project_path, bytes);
     if (!read || !DecodeProjectFile(bytes, fields, &fault)) {
         ReportBuilder report;
-        report.Add(project_path, Diagnostic{Severity::kError,
-                                            "E-project-unreadable",
-                                            {fault.line, 0, 0},
-                                            "プロジェクトファイルを読み込めません: " +
-                                                (read ? fault.reason : read.failure.reason),
-                                            {},
-                                            0});
+        report.Add(project_path, MakeFinding(FindingId::kProjectUnreadable, {fault.line, 0, 0},
+                                             {read ? fault.reason : read.failure.reason}));
         return report.Sorted();
     }
     // The source is the one korac build compiles: the recorded one, or the

@@ -107,10 +107,6 @@ bool IsOutsideJisX0208(unsigned char lead, unsigned char trail) {
     return lead >= 0xED;
 }
 
-std::string Quoted(const std::string& text) {
-    return "「" + text + "」";
-}
-
 }  // namespace
 
 std::vector<std::pair<int32_t, std::string>> CharactersOutsideJisX0208(std::string_view sjis) {
@@ -164,16 +160,14 @@ Scenario ReadScenario(std::string_view source, const ReadOptions& options) {
         translator.ReadSource(source, false);
     } catch (const std::bad_alloc&) {
         translator.Model = Scenario{};
-        translator.Model.Diagnostics.push_back(Diagnostic{
-            Severity::kError, "E-out-of-memory", {}, ErrorText(kOutOfMemory), {}, kOutOfMemory});
+        translator.Model.Diagnostics.push_back(MakeFinding(FindingId::kOutOfMemory, {}));
     }
     return std::move(translator.Model);
 }
 
-void Translator::AddFinding(Severity level, const char* code, SourcePlace place,
-                            std::string message, std::string hint, int32_t error_code) {
-    Model.Diagnostics.push_back(
-        Diagnostic{level, code, place, std::move(message), std::move(hint), error_code});
+void Translator::AddFinding(FindingId id, SourcePlace place,
+                            std::initializer_list<std::string_view> arguments) {
+    Model.Diagnostics.push_back(MakeFinding(id, place, arguments));
 }
 
 bool Translator::IsDefined(std::u32string_view name) const {
@@ -184,17 +178,13 @@ void Translator::AnalyseLabel(std::u32string_view line, int32_t line_number) {
     const std::u32string_view label = line.substr(1);
     const SourcePlace place{line_number, 2, ColumnOf(line, line.size())};
     if (!label.empty() && (IsBlank(label.front()) || IsBlank(label.back())))
-        AddFinding(Severity::kWarning, "W-label-blank", place,
-                   "ラベル" + Quoted(WrittenText(label)) + "の前後に空白があります",
-                   "空白もラベルの一部になります");
+        AddFinding(FindingId::kLabelBlank, place, {WrittenText(label)});
     const auto [first, inserted] = first_label_scene_.emplace(FoldCase(label), SceneCount);
     if (!inserted) {
         SceneEntry& earlier = SceneTable[first->second];
         earlier.IsLabelDefinedTwice = true;
-        AddFinding(Severity::kWarning, "W-label-twice", place,
-                   "ラベル" + Quoted(WrittenText(label)) + "は " +
-                       std::to_string(earlier.OpeningLine) + " 行目でも定義されています",
-                   "ジャンプ先は後のラベルになります");
+        AddFinding(FindingId::kLabelTwice, place,
+                   {WrittenText(label), std::to_string(earlier.OpeningLine)});
         first->second = SceneCount;
     }
 }
@@ -207,20 +197,17 @@ void Translator::AnalyseDefinition(std::u32string_view line, int32_t line_number
                             ColumnOf(line, 1 + span.End)};
     if (code == kDefinitionRefused) {
         if (NextDefine > kMaxDefinitions)
-            AddFinding(Severity::kError, "E-definition-limit", place,
-                       "定義は " + std::to_string(kMaxDefinitions) + " 個までです", {}, code);
+            AddFinding(FindingId::kDefinitionLimit, place, {std::to_string(kMaxDefinitions)});
         else
-            AddFinding(Severity::kError, "E-definition-twice", place,
-                       "定義" + Quoted(WrittenText(raw)) + "はすでにあります", {}, code);
+            AddFinding(FindingId::kDefinitionTwice, place, {WrittenText(raw)});
         return;
     }
     // A name that is itself defined is read as its value: the line defines
     // the value's name and leaves the earlier definition as it was.
     const std::u32string name = DefineTable[NextDefine - 1].Name;
     if (!EqualIgnoringCase(name, raw)) {
-        AddFinding(Severity::kWarning, "W-definition-twice", place,
-                   "定義" + Quoted(WrittenText(raw)) + "は定義済みです: この行は" +
-                       Quoted(WrittenText(name)) + "という名前の定義になります");
+        AddFinding(FindingId::kDefinitionRedefinesValue, place,
+                   {WrittenText(raw), WrittenText(name)});
     }
 }
 
@@ -233,16 +220,14 @@ void Translator::AnalyseText(std::u32string_view line, std::string_view raw_line
     }
     if (line[0] == U'＃' || line[0] == U'：') {
         std::u32string word = NarrowAscii(line.substr(1, line.find(U' ') - 1));
-        std::string hint;
-        if (line[0] == U'＃')
-            hint = FindCommand(word) ? "もしかして #" + UnicodeToUtf8(word) + "?"
-                                     : "コマンドは半角の # で始めます";
+        const std::string sign = UnicodeToUtf8(line.substr(0, 1));
+        const SourcePlace place{line_number, 1, 2};
+        if (line[0] == U'：')
+            AddFinding(FindingId::kFullWidthColon, place, {sign, WrittenText(line.substr(1))});
+        else if (FindCommand(word))
+            AddFinding(FindingId::kFullWidthHashCommand, place, {sign, UnicodeToUtf8(word)});
         else
-            hint = "もしかして :" + WrittenText(line.substr(1)) + "?";
-        AddFinding(
-            Severity::kWarning, "W-full-width-sign", {line_number, 1, 2},
-            "行頭の全角" + Quoted(UnicodeToUtf8(line.substr(0, 1))) + "は本文として表示されます",
-            hint);
+            AddFinding(FindingId::kFullWidthHash, place, {sign});
     }
     // Only the last "[" before each "]" can open a name without a "[" in it.
     for (size_t open = line.find(U'['); open != std::u32string_view::npos;) {
@@ -256,15 +241,13 @@ void Translator::AnalyseText(std::u32string_view line, std::string_view raw_line
         const std::u32string_view name = line.substr(start + 1, close - start - 1);
         open = line.find(U'[', close + 1);
         if (IsDefined(name)) continue;
-        AddFinding(Severity::kWarning, "W-name-unknown",
+        AddFinding(FindingId::kNameUnknown,
                    {line_number, ColumnOf(line, start), ColumnOf(line, close + 1)},
-                   "定義" + Quoted(WrittenText(name)) + "がありません: 括弧ごと表示されます");
+                   {WrittenText(name)});
     }
     if (utf8_source_) return;
     for (const auto& [column, character] : CharactersOutsideJisX0208(raw_line))
-        AddFinding(Severity::kWarning, "W-not-jis", {line_number, column, column + 1},
-                   "文字" + Quoted(character) + "はJIS X 0208にありません",
-                   "端末のフォントにない文字は正しく表示されません");
+        AddFinding(FindingId::kNotJis, {line_number, column, column + 1}, {character});
 }
 
 void Translator::AnalyseCommand(std::u32string_view line, int32_t line_number, int32_t code,
@@ -281,10 +264,7 @@ void Translator::AnalyseCommand(std::u32string_view line, int32_t line_number, i
     const CommandEntry* entry = FindCommand(word);
     if (entry == nullptr) {
         const std::string nearest = NearestCommandName(word);
-        AddFinding(Severity::kError, "E-command-unknown", word_place,
-                   "コマンド" + Quoted(written) + "はありません",
-                   nearest.empty() ? std::string() : "もしかして #" + nearest + "?",
-                   kInvalidCommand);
+        AddFinding(FindingId::kCommandUnknown, word_place, {written, nearest});
         return;
     }
     SceneEntry& scene = SceneTable[SceneCount];
@@ -326,17 +306,13 @@ void Translator::AnalyseCommand(std::u32string_view line, int32_t line_number, i
             }
             case ArgumentKind::kNumber:
                 if (present && !IsDecimalNumber(value))
-                    AddFinding(Severity::kWarning, "W-not-a-number", places[n],
-                               Quoted(WrittenText(value)) +
-                                   "は数でも、値が数の定義でもありません (" + written + " の " +
-                                   std::to_string(n + 1) + " 番目の引数)");
+                    AddFinding(FindingId::kNotANumber, places[n],
+                               {WrittenText(value), written, std::to_string(n + 1)});
                 break;
             case ArgumentKind::kColour:
                 if (present && !IsColour(value))
-                    AddFinding(Severity::kWarning, "W-not-a-number", places[n],
-                               Quoted(WrittenText(value)) +
-                                   "は16進数の色でも、値が16進数の定義でもありません (" + written +
-                                   " の " + std::to_string(n + 1) + " 番目の引数)");
+                    AddFinding(FindingId::kNotAColour, places[n],
+                               {WrittenText(value), written, std::to_string(n + 1)});
                 break;
             default:
                 break;
@@ -351,30 +327,20 @@ void Translator::AnalyseCommand(std::u32string_view line, int32_t line_number, i
         }
         if (image.File.empty()) continue;
         if (!image.IsFound && !image.FileOnDisk.empty())
-            AddFinding(Severity::kError, "E-picture-case-twice", image.Place,
-                       "画像" + Quoted(image.File) +
-                           "に大文字と小文字だけが違うファイルが複数あります: " + image.FileOnDisk,
-                       {}, kImageNotFound);
+            AddFinding(FindingId::kPictureCaseTwice, image.Place, {image.File, image.FileOnDisk});
         else if (!image.IsFound)
-            AddFinding(Severity::kError, "E-picture-missing", image.Place,
-                       "画像" + Quoted(image.File) + "が見つかりません (" + written + ")", {},
-                       kImageNotFound);
+            AddFinding(FindingId::kPictureMissing, image.Place, {image.File, written});
         else if (image.FileOnDisk != image.File)
-            AddFinding(Severity::kWarning, "W-picture-case", image.Place,
-                       "画像" + Quoted(image.File) + "のファイル名の大文字と小文字が違います",
-                       "ファイル名の大文字と小文字が違います: " + image.FileOnDisk);
+            AddFinding(FindingId::kPictureCase, image.Place, {image.File, image.FileOnDisk});
     }
     if (code == kImageTableFull)
-        AddFinding(Severity::kError, "E-picture-limit", places.empty() ? word_place : places[0],
-                   ErrorText(kImageTableFull) + " (255 個まで)", {}, code);
+        AddFinding(FindingId::kPictureLimit, places.empty() ? word_place : places[0]);
     if (code == kWrongArgumentCount) {
         const std::string count =
             entry->Required == argument_count
                 ? std::to_string(argument_count)
                 : std::to_string(entry->Required) + " から " + std::to_string(argument_count);
-        AddFinding(Severity::kError, "E-argument-count", word_place,
-                   "引数の数が不正です: " + written + " は引数を " + count + " 個とります", {},
-                   code);
+        AddFinding(FindingId::kArgumentCount, word_place, {written, count});
     }
 }
 
@@ -389,20 +355,17 @@ void Translator::ResolveReferences() {
         }
         static const char* const kCommandOf[] = {"#JUMP",    "#GOSUB",    "#CHOICE",
                                                  "#CHOICE2", "#FLAGJUMP", "#JUMPINRECT"};
-        AddFinding(Severity::kError, "E-label-missing", reference.Place,
-                   "ラベル" + Quoted(reference.Label) + "が見つかりません (" +
-                       kCommandOf[static_cast<int>(reference.Kind)] + ")",
-                   {}, kLabelNotFound);
+        AddFinding(FindingId::kLabelMissing, reference.Place,
+                   {reference.Label, kCommandOf[static_cast<int>(reference.Kind)]});
     }
     reference_labels_.clear();
     for (int32_t i : UnreachableScenes(Model)) {
         const SceneEntry& scene = Model.Scenes[i];
-        AddFinding(Severity::kWarning, "W-scene-unreachable", {scene.OpeningLine, 0, 0},
-                   scene.Label == kAutoSplitLabel
-                       ? "自動分割されたシーンにはどこからも来られません"
-                       : "シーン" + Quoted(WrittenText(scene.Label)) +
-                             "にはジャンプも選択肢もサブルーチン呼び出しも来ません",
-                   "前のシーンが終了・ジャンプ・復帰・選択肢で終わっています");
+        if (scene.Label == kAutoSplitLabel)
+            AddFinding(FindingId::kAutomaticSceneUnreachable, {scene.OpeningLine, 0, 0});
+        else
+            AddFinding(FindingId::kSceneUnreachable, {scene.OpeningLine, 0, 0},
+                       {WrittenText(scene.Label)});
     }
 }
 

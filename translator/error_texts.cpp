@@ -1,4 +1,4 @@
-#include "translator.h"
+#include "translation_errors.h"
 
 namespace kora {
 

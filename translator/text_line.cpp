@@ -158,8 +158,7 @@ void Translator::AddTextLine(std::string_view line, int32_t line_number) {
         characters += run.Characters;
         if (characters > kLineCharacterLimit) {
             ErrorRisen = kLineTooLong;
-            AddFinding(Severity::kError, "E-line-too-long", {line_number, 0, 0},
-                       ErrorText(kLineTooLong), {}, kLineTooLong);
+            AddFinding(FindingId::kLineTooLong, {line_number, 0, 0});
             return;
         }
         AddRunToScene(run, line_number);

@@ -14,11 +14,6 @@ namespace kora {
 namespace {
 
 constexpr const char* kAbortLine = "トランスレーションを中断します";
-constexpr const char* kNotUtf8Text = "UTF-8として読めないバイトがあります";
-constexpr const char* kNotShiftJisCharacter = "Shift-JISで表せない文字があります";
-constexpr const char* kLooksLikeUtf8Hint =
-    ": ファイルはUTF-8で保存されているようです。Shift-JISで保存し直すか、先頭にUTF-8の"
-    "バイト順マークを付けてください";
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -241,30 +236,28 @@ bool Translator::ReadLine(std::string_view raw_line, int32_t line_number) {
     if (const size_t nul = raw_line.find('\0'); nul != std::string_view::npos) {
         ErrorRisen = kNulCharacter;
         const auto column = static_cast<int32_t>(nul);
-        AddFinding(Severity::kError, "E-nul-byte", {line_number, column + 1, column + 2},
-                   ErrorText(kNulCharacter), {}, kNulCharacter);
+        AddFinding(FindingId::kNulByte, {line_number, column + 1, column + 2});
         return false;
     }
     line_.clear();
-    std::string message = ErrorText(kInvalidShiftJis);
+    FindingId fault = FindingId::kNotShiftJis;
     bool read = false;
     if (utf8_source_) {
         const auto decoded = Utf8ToUnicode(raw_line);
         std::optional<std::string> encoded;
         if (!decoded)
-            message = kNotUtf8Text;
+            fault = FindingId::kNotUtf8;
         else if (encoded = UnicodeToShiftJis(*decoded); !encoded)
-            message = kNotShiftJisCharacter;
+            fault = FindingId::kNotShiftJisCharacter;
         else
             read = codes_.AppendEscaped(*encoded, line_);
     } else {
         read = codes_.AppendEscaped(raw_line, line_);
-        if (!read && SourceLooksLikeUtf8()) message += kLooksLikeUtf8Hint;
+        if (!read && SourceLooksLikeUtf8()) fault = FindingId::kNotShiftJisLooksUtf8;
     }
     if (!read) {
         ErrorRisen = kInvalidShiftJis;
-        AddFinding(Severity::kError, "E-not-shift-jis", {line_number, 0, 0}, message, {},
-                   kInvalidShiftJis);
+        AddFinding(fault, {line_number, 0, 0});
     }
     return read;
 }
@@ -299,8 +292,7 @@ bool Translator::ProcessLine(std::string_view raw_line, int32_t line_number) {
         ErrorRisen = kTooManyScenes;
         if (analysing_ && !too_many_scenes_reported_) {
             too_many_scenes_reported_ = true;
-            AddFinding(Severity::kError, "E-too-many-scenes", {line_number, 0, 0},
-                       ErrorText(kTooManyScenes) + " (最大 1900)", {}, kTooManyScenes);
+            AddFinding(FindingId::kTooManyScenes, {line_number, 0, 0});
         }
     }
     if (ErrorRisen != 0) {

@@ -12,10 +12,12 @@
 
 #include "compile_settings.h"
 #include "file_helpers.h"
+#include "finding_registry.h"
 #include "item_run.h"
 #include "resource_script.h"
 #include "scenario.h"
 #include "shift_jis_codes.h"
+#include "translation_errors.h"
 
 namespace kora {
 
@@ -32,27 +34,6 @@ class TranslatorHost {
     virtual void Yield() {}
 };
 
-// Error codes left in ErrorRisen. 1 to 7 come from the scenario itself; 8 to 11
-// are failures around it, which the run reports the same way.
-enum TranslationError : int32_t {
-    kNoError = 0,
-    kImageTableFull = 1,
-    kLabelNotFound = 2,
-    kTooManyScenes = 3,
-    kInvalidCommand = 4,
-    kImageNotFound = 5,
-    kDefinitionRefused = 6,
-    kWrongArgumentCount = 7,
-    kSourceUnreadable = 8,
-    kScriptUnwritable = 9,
-    kInvalidShiftJis = 10,
-    kSettingNotShiftJis = 11,
-    kNulCharacter = 12,
-    kLineTooLong = 13,
-    kOutOfMemory = 14,
-    kCancelledByUser = 99,  // stored by the tool run, never by a translation
-};
-
 inline constexpr int32_t kSceneItemLimit = 380;
 inline constexpr int32_t kSceneCountLimit = 1900;
 inline constexpr int32_t kMaxDefinitions = 255;
@@ -62,9 +43,6 @@ inline constexpr size_t kLineCharacterLimit = 16 * 1024 * 1024;
 inline const std::u32string kAutoSplitLabel = U"AUTO ATTACHED_\\\\";
 inline const std::u32string kLabelOpenMarker = U"zz!\\|[";
 inline const std::u32string kLabelCloseMarker = U"]\\w^!z";
-
-// The text written into the log for an error code (without "Line n: ").
-std::string ErrorText(int32_t code);
 
 // One translation run and the state it leaves behind. The translation window
 // owns one; every table and counter is reset when a run starts.
@@ -159,8 +137,8 @@ class Translator {
     void AnalyseCommand(std::u32string_view line, int32_t line_number, int32_t code,
                         size_t images_before);
     void AnalyseDefinition(std::u32string_view line, int32_t line_number, int32_t code);
-    void AddFinding(Severity level, const char* code, SourcePlace place, std::string message,
-                    std::string hint = {}, int32_t error_code = 0);
+    void AddFinding(FindingId id, SourcePlace place,
+                    std::initializer_list<std::string_view> arguments = {});
     void ResolveReferences();
     bool CheckSettingsEncodable();
     void StopWithError(int32_t line_number);
