@@ -133,36 +133,6 @@ FileStatus RenameFile(const std::string& from, const std::string& to) {
     return {};
 }
 
-FileStatus CopyMatchingFiles(const std::string& pattern, const std::string& destination_folder,
-                             const YieldFunction& yield) {
-    const std::string folder = DirectoryPart(pattern);
-    for (const std::string& name : ListMatchingFiles(pattern)) {
-        FileStatus copied = CopyOneFile(folder + name, destination_folder + name);
-        if (!copied) return copied;
-        yield();
-    }
-    return {};
-}
-
-FileStatus DeleteMatchingFiles(const std::string& pattern, const YieldFunction& yield) {
-    const std::string folder = DirectoryPart(pattern);
-    for (const std::string& name : ListMatchingFiles(pattern)) {
-        FileStatus deleted = DeleteOneFile(folder + name);
-        if (!deleted) return deleted;
-        yield();
-    }
-    return {};
-}
-
-std::string QuotedFileList(const std::string& pattern, const YieldFunction& yield) {
-    std::string list;
-    for (const std::string& name : ListMatchingFiles(pattern)) {
-        list += "\"" + name + "\" ";
-        yield();
-    }
-    return list;
-}
-
 FileStatus ReadFileInBlocks(const std::string& path, const BlockReader& take) {
     // A folder is named as such on every system (Windows alone would say
     // access is denied).

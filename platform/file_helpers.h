@@ -16,10 +16,6 @@ namespace kora {
 
 extern const char kPathSeparator;
 
-// Called after each file of a listing and between the polls of a running
-// tool, so that the windows stay responsive.
-using YieldFunction = std::function<void()>;
-
 // The step of a file operation that failed, for messages that name it.
 enum class FileStep {
     kOpen,    // the file could not be opened for reading
@@ -65,16 +61,6 @@ bool WildcardMatches(const std::string& pattern, const std::string& name);
 // pattern matches in the folder of the pattern (the current folder when it
 // has none), sorted by name so that every run sees the same order.
 std::vector<std::string> ListMatchingFiles(const std::string& pattern);
-
-// Copies every match of the pattern into destination_folder (ending in the
-// separator), replacing files of the same name. Stops at the first failure.
-// A file that already is its own destination is left alone.
-FileStatus CopyMatchingFiles(const std::string& pattern, const std::string& destination_folder,
-                             const YieldFunction& yield);
-// Deletes every match of the pattern; stops at the first failure.
-FileStatus DeleteMatchingFiles(const std::string& pattern, const YieldFunction& yield);
-// Every match as a double quote, its name, a double quote and one blank.
-std::string QuotedFileList(const std::string& pattern, const YieldFunction& yield);
 
 // Creates a file of a new name of its own in the folder (ending in the
 // separator), writes an empty line (CR LF), closes and deletes it. False on

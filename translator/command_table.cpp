@@ -213,13 +213,6 @@ const CommandEntry* FindCommand(std::string_view shift_jis_word) {
     return found == index.end() ? nullptr : found->second;
 }
 
-std::vector<std::string> AllCommandNames() {
-    std::vector<std::string> names;
-    for (const CommandEntry& entry : CommandTable())
-        names.insert(names.end(), entry.Names.begin(), entry.Names.end());
-    return names;
-}
-
 std::string NearestCommandName(std::u32string_view word) {
     const std::u32string upper = UpperAscii(word);
     std::string best;

@@ -81,9 +81,6 @@ const std::vector<CommandEntry>& CommandTable();
 const CommandEntry* FindCommand(std::u32string_view word);
 const CommandEntry* FindCommand(std::string_view shift_jis_word);
 
-// Every name of every command, UTF-8, without the "#".
-std::vector<std::string> AllCommandNames();
-
 // The ASCII command name nearest to a mistyped word, for a hint; empty when
 // nothing is near.
 std::string NearestCommandName(std::u32string_view word);

@@ -35,16 +35,6 @@ std::string Translator::ResolveLabelReferences(std::string_view body) {
     return result;
 }
 
-int16_t Translator::FindSceneIndex(std::u32string_view label) {
-    if (scene_index_.empty() && SceneCount > 0) scene_index_ = MakeSceneIndex(Model);
-    auto found = scene_index_.find(codes_.Fold(Bytes(label)));
-    if (found == scene_index_.end()) {
-        ErrorRisen = kLabelNotFound;
-        return 0;
-    }
-    return found->second;
-}
-
 int16_t Translator::RegisterPicture(std::u32string_view file) {
     return RegisterImage(Bytes(file), false);
 }

@@ -83,7 +83,6 @@ class Translator {
     ItemRun TranslateTextLine(std::u32string_view line) const;
     static std::u32string MakeLabelReference(std::u32string_view label);
     std::string ResolveLabelReferences(std::string_view body);
-    int16_t FindSceneIndex(std::u32string_view label);
     int16_t RegisterPicture(std::u32string_view file);
     int16_t RegisterLayer(std::u32string_view file);
     static std::u32string ColourArgument(std::u32string_view text);

@@ -25,8 +25,6 @@
 namespace kora::testing {
 namespace {
 
-const YieldFunction kNoYield = [] {};
-
 // Hides a file from listings: its name begins with a dot on POSIX; Windows
 // hides by the file's attribute.
 void MakeHidden(const std::string& path) {
@@ -94,39 +92,10 @@ TEST(Listing, OrdinaryVisibleFilesInNameOrder) {
     MakeHidden(folder.Path(".hidden.grc"));
     std::filesystem::create_directory(folder.Path("folder.grc"));
 
-    EXPECT_EQ(QuotedFileList(folder.Path("*.grc"), kNoYield), "\"a.GRC\" \"b.grc\" ");
-    EXPECT_EQ(QuotedFileList(folder.Path("*.prc"), kNoYield), "");
-    EXPECT_EQ(QuotedFileList(folder.Path("missing/*.grc"), kNoYield), "");
-}
-
-TEST(Listing, CopyAndDeleteYieldAfterEachFile) {
-    TempFolder from, to;
-    WriteFile(from.Path("a.grc"), "A");
-    WriteFile(from.Path("b.grc"), "B");
-    WriteFile(to.Path("a.grc"), "old");
-    int yields = 0;
-
-    const FileStatus copied = CopyMatchingFiles(from.Path("*.grc"), to.Path(), [&] { ++yields; });
-    ASSERT_TRUE(copied) << copied.failure.path << ": " << copied.failure.reason;
-    EXPECT_EQ(FolderContents(to.Path()),
-              (std::map<std::string, std::string>{{"a.grc", "A"}, {"b.grc", "B"}}));
-    ASSERT_TRUE(DeleteMatchingFiles(to.Path("*.GRC"), [&] { ++yields; }));
-    EXPECT_TRUE(FolderContents(to.Path()).empty());
-    EXPECT_EQ(yields, 4);
-    EXPECT_TRUE(CopyMatchingFiles(from.Path("*.none"), to.Path(), kNoYield));
-}
-
-TEST(Listing, CopyStopsAtTheFirstFailureAndNamesIt) {
-    TempFolder from, to;
-    WriteFile(from.Path("a.grc"), "A");
-    WriteFile(from.Path("b.grc"), "B");
-    std::filesystem::create_directories(to.Path("a.grc/inside"));
-
-    const FileStatus copied = CopyMatchingFiles(from.Path("*.grc"), to.Path(), kNoYield);
-
-    EXPECT_FALSE(copied);
-    EXPECT_EQ(copied.failure.path, to.Path("a.grc"));
-    EXPECT_FALSE(std::filesystem::exists(to.Path("b.grc")));
+    EXPECT_EQ(ListMatchingFiles(folder.Path("*.grc")),
+              (std::vector<std::string>{"a.GRC", "b.grc"}));
+    EXPECT_TRUE(ListMatchingFiles(folder.Path("*.prc")).empty());
+    EXPECT_TRUE(ListMatchingFiles(folder.Path("missing/*.grc")).empty());
 }
 
 TEST(Files, ExistsOnlyForFiles) {
