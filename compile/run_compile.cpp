@@ -2,6 +2,7 @@
 #include "compile_checks.h"
 #include "compile_messages.h"
 #include "file_helpers.h"
+#include "own_build.h"
 #include "picture_pass.h"
 #include "process.h"
 #include "project_messages.h"
@@ -9,6 +10,7 @@
 #include "tool_commands.h"
 #include "tool_files.h"
 #include "tool_output.h"
+#include "translation_finding.h"
 
 namespace kora {
 namespace {
@@ -112,7 +114,8 @@ Compiler::ToolStage Compiler::RunTools(const std::string& source, const std::str
 
     // The old output stays until the new one is built; yes means "replace
     // it then". The output was resolved once, when the compile started.
-    if (files_->Exists(output_) && !ui_.AskYesNo(Question::kOverwriteOutput)) {
+    if (files_->Exists(output_) && !IsReplaceableEarlierBuild() &&
+        !ui_.AskYesNo(Question::kOverwriteOutput)) {
         translator_.ErrorRisen = kCancelledByUser;
         settings.IsBusy = false;
         return ToolStage::kDeclined;
@@ -149,6 +152,15 @@ Compiler::ToolStage Compiler::RunTools(const std::string& source, const std::str
         return ToolStage::kFailed;
     }
     return ToolStage::kBuilt;
+}
+
+bool Compiler::IsReplaceableEarlierBuild() const {
+    if (!replace_earlier_build_) return false;
+    BuildIdentity identity;
+    identity.name_bytes = Utf8ToShiftJis(fields_.Text(TextField::PalmName)).value_or("");
+    identity.type = state_.Settings.IsDataDatabase ? kDataDatabaseType : kApplicationType;
+    identity.creator = fields_.Text(TextField::CreatorId);
+    return IsEarlierBuild(output_, identity);
 }
 
 bool Compiler::RunTool(const std::string& work_folder, const std::vector<std::string>& arguments,
@@ -199,6 +211,10 @@ CompileOutcome Compiler::Report(ToolStage stage) {
         return CompileOutcome::kCancelled;
     }
     if (translator_.ErrorRisen != 0) {
+        // The log names the place of the error as korac build and korac check
+        // do, before the message box hides the window behind it.
+        if (auto placed = PlacedTranslationError(fields_.Text(TextField::SourceFile), translator_))
+            ui_.TranslationLog().AppendLogLine(*placed);
         ui_.ShowMessage(kTranslationFailedMessage);
         return CompileOutcome::kTranslationFailed;
     }

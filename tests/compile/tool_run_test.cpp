@@ -190,7 +190,10 @@ TEST_F(ToolRunTest, TranslationErrorRunsNoToolAndKeepsTheUsersFiles) {
 
     EXPECT_TRUE(ToolStarts().empty());
     EXPECT_EQ(ui_.events.back(), std::string("message: ") + kTranslationFailedMessage);
-    EXPECT_EQ(ui_.log.size(), 2u);
+    // The translation's two lines, then the place of the error as korac gives it.
+    ASSERT_EQ(ui_.log.size(), 3u);
+    EXPECT_EQ(ui_.log.back(),
+              novel_ + "story.txt:2:7: error: ラベル「どこにもない」が見つかりません (#JUMP)");
     auto after = FolderContents(novel_);
     after.erase("story.txt.krv");
     EXPECT_EQ(after, before);

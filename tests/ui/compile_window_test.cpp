@@ -65,6 +65,7 @@ class CompileWindowTest : public QObject {
     void compileShowsOutcome_data();
     void compileShowsOutcome();
     void hangingToolCanBeStoppedFromTranslationWindow();
+    void translationErrorIsPlacedInTheLog();
 };
 
 void CompileWindowTest::compileShowsOutcome_data() {
@@ -124,6 +125,24 @@ void CompileWindowTest::hangingToolCanBeStoppedFromTranslationWindow() {
     QVERIFY(harness.Window().isVisible());
     QVERIFY(!QFile::exists(scene.Novel("pilrc")));  // cleaned up
     QVERIFY(!QFile::exists(scene.Novel("story.prc")));
+}
+
+void CompileWindowTest::translationErrorIsPlacedInTheLog() {
+    CompileScene scene(":始まり\r\nこんにちは。\r\n#JUMP どこにもない\r\n");
+    WindowHarness harness(scene.Program().toStdString());
+    harness.session.Start("");
+    scene.Fill(harness.Window());
+
+    QTest::mouseClick(harness.Window().Command1, Qt::LeftButton);
+
+    // The same line korac build gives: the source, the line and the column
+    // of the label, and what is wrong with it.
+    const QStringList log =
+        harness.translation.Form().Text2->toPlainText().split('\n', Qt::SkipEmptyParts);
+    QVERIFY(!log.isEmpty());
+    QCOMPARE(log.back(),
+             scene.Novel("story.txt") +
+                 QString::fromUtf8(":3:7: error: ラベル「どこにもない」が見つかりません (#JUMP)"));
 }
 
 QTEST_MAIN(CompileWindowTest)

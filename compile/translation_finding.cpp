@@ -1,0 +1,33 @@
+#include "translation_finding.h"
+
+#include "file_helpers.h"
+#include "native_path.h"
+#include "scenario.h"
+
+namespace kora {
+
+std::optional<std::string> PlacedTranslationError(const std::string& source,
+                                                  const Translator& translator) {
+    const int32_t code = translator.ErrorRisen;
+    if (code == 0 || code == kSourceUnreadable || code == kScriptUnwritable ||
+        code == kSettingNotShiftJis || code == kOutOfMemory || code == kCancelledByUser)
+        return std::nullopt;
+    std::string bytes;
+    if (!ReadWholeFile(source, bytes)) return std::nullopt;
+    ReadOptions options;
+    options.ImageFolder = NativePath(source).parent_path();
+    const Scenario scenario = ReadScenario(bytes, options);
+    // The first finding of the same code, on the error's line when the error
+    // has one. A missing label is found at the reference that names it, not
+    // at the scene's opening line.
+    for (const Diagnostic& d : scenario.Diagnostics) {
+        if (d.ErrorCode != code) continue;
+        if (code != kLabelNotFound && d.Place.Line != translator.ErrorLine) continue;
+        std::string line = source + ":" + std::to_string(d.Place.Line);
+        if (d.Place.Column > 0) line += ":" + std::to_string(d.Place.Column);
+        return line + ": error: " + d.Message;
+    }
+    return std::nullopt;
+}
+
+}  // namespace kora

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "translator.h"
+
+namespace kora {
+
+// The reader's finding behind a failed translation as one compiler-style
+// line an editor can jump to, "SOURCE:LINE:COLUMN: error: TEXT" at the word
+// that caused it, naming the label, file or command; nullopt when the error
+// belongs to no line of the scenario. The source is read again for the place.
+std::optional<std::string> PlacedTranslationError(const std::string& source,
+                                                  const Translator& translator);
+
+}  // namespace kora
