@@ -53,7 +53,11 @@ class TerminalUserInterface : public UserInterface, public TranslatorHost {
             answer = options_.overwrite, option = "--overwrite";
         if (question == Question::kInstall) answer = options_.install, option = "--install";
         std::cerr << AsLines(QuestionText(question)) << "\n"
-                  << "korac: answered " << (answer ? "yes" : "no") << " (" << option << ")\n";
+                  << "korac: answered " << (answer ? "yes" : "no") << " (" << option << ")";
+        if (question == Question::kInstall && !answer)
+            std::cerr << ": the PRC was not handed over for installation; build with --install "
+                         "to hand it over";
+        std::cerr << "\n";
         return answer;
     }
     void Beep() override {}
@@ -160,15 +164,18 @@ int RunBuildCommand(const std::vector<std::string>& arguments) {
     StopSignals stop_signals;
     Compiler compiler(state, fields, project, ui, ProgramFolder());
     compiler.SetFolderWait(kFolderWaitMilliseconds);
+    compiler.SetReplaceEarlierBuild(true);
     CompileOutcome outcome = compiler.CompileProject();
     // A signal that came when no tool ran (during the translation, or as a
     // tool ended) still ends the build as interrupted, after its clean-up.
     if (StopSignal() != 0) outcome = CompileOutcome::kInterrupted;
     if (outcome == CompileOutcome::kTranslationFailed) {
-        std::cerr << TranslationDiagnostic(fields.Text(TextField::SourceFile),
-                                           compiler.LastTranslation(), ui.log)
-                  << "\n";
-        for (const std::string& line : ui.log) std::cerr << line << "\n";
+        const std::string placed = TranslationDiagnostic(fields.Text(TextField::SourceFile),
+                                                         compiler.LastTranslation(), ui.log);
+        std::cerr << placed << "\n";
+        // The log ends with the same placed line, for the window; it is said once.
+        for (const std::string& line : ui.log)
+            if (line != placed) std::cerr << line << "\n";
     }
     if (outcome == CompileOutcome::kInterrupted) {
         std::cerr << "korac: interrupted\n";

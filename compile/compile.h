@@ -49,6 +49,11 @@ class Compiler {
     // Replaces the hand-over to the desktop (tests, other front ends).
     void SetShellOpener(ShellOpener opener) { open_with_shell_ = std::move(opener); }
 
+    // A rebuild replaces the project's own earlier build (a Palm database of
+    // the same name, type and creator) without asking; any other file of the
+    // output's name is still asked about. Off: every existing file is asked about.
+    void SetReplaceEarlierBuild(bool replace) { replace_earlier_build_ = replace; }
+
     // Replaces the file system (tests that make a file operation fail).
     void SetFileSystem(FileSystem& files) { files_ = &files; }
 
@@ -75,6 +80,7 @@ class Compiler {
     bool RunTool(const std::string& work_folder, const std::vector<std::string>& arguments,
                  const std::string& text, ToolStage& failure);
     CompileOutcome Report(ToolStage stage);
+    bool IsReplaceableEarlierBuild() const;
     void ShowFileFailure(const char* message, const std::string& path);
     void YieldToWindows() { ui_.Yield(); }
 
@@ -87,6 +93,7 @@ class Compiler {
     std::vector<std::string> tool_command_lines_;
     ShellOpener open_with_shell_;
     FileSystem* files_ = &RealFileSystem();
+    bool replace_earlier_build_ = false;
     int folder_wait_milliseconds_ = 0;
     // The output field and the path it names, taken when the compile starts.
     std::string output_field_;

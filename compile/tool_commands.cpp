@@ -1,6 +1,7 @@
 #include "tool_commands.h"
 
 #include "escaping.h"
+#include "own_build.h"
 #include "program_arguments.h"
 #include "tool_files.h"
 
@@ -26,8 +27,8 @@ ToolCommand BuildPrcCommand(const BuildPrcInputs& inputs) {
     command.arguments = {kBuildPrcFileName};
     command.text = std::string(kBuildPrcFileName) + " ";
     if (inputs.kind == DatabaseKind::kData) {
-        command.arguments.insert(command.arguments.end(), {"-t", "krLt"});
-        command.text += "-t krLt ";
+        command.arguments.insert(command.arguments.end(), {"-t", kDataDatabaseType});
+        command.text += std::string("-t ") + kDataDatabaseType + " ";
     }
     command.arguments.push_back("--");
     command.arguments.push_back(inputs.built_file);

@@ -16,6 +16,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The answer korac gives without --install says what it means for the PRC.
+const std::string kNotInstalled =
+    "korac: answered no (--install): the PRC was not handed over for installation; build with "
+    "--install to hand it over\n";
+
+// The header of a Palm database as a build of the test project writes it:
+// its name 丘の上の家, the type of a data database and the creator given.
+std::string EarlierBuild(const std::string& creator) {
+    std::string header(78, '\0');
+    const std::string name = *Utf8ToShiftJis("丘の上の家");
+    header.replace(0, name.size(), name);
+    header.replace(60, 4, "krLt");
+    header.replace(64, 4, creator);
+    return header + "resources";
+}
+
 // korac installed in a temporary program folder beside the fake tools, and
 // a project whose recorded source lies on another machine.
 class BuildCommandTest : public ::testing::Test {
@@ -91,9 +107,8 @@ TEST_F(BuildCommandTest, BuildsTheProjectBesideItsSource) {
     EXPECT_EQ(Run({novel_ + "story.txt.krv"}), 0);
     EXPECT_EQ(Stderr(), Note() +
                             "コンパイルが完了いたしました。\n"
-                            "作成されたPRCファイルをインストール予約しますか？\n"
-                            "korac: answered no (--install)\n" +
-                            Built());
+                            "作成されたPRCファイルをインストール予約しますか？\n" +
+                            kNotInstalled + Built());
     EXPECT_EQ(ReadFile(novel_ + "story.prc"), "PRC y1.grc Tbmp0001.bin tSTR03e8.bin");
 }
 
@@ -132,6 +147,19 @@ TEST_F(BuildCommandTest, OutcomesAndTheirExitStatuses) {
          6,
          "出力ファイルと同名のファイルが存在します。\n削除して構いませんか？\n"
          "korac: answered no (--overwrite)\nコンパイルはキャンセルされました。\n"},
+        {"earlier build of the project replaced without --overwrite",
+         [](BuildCommandTest& t) { WriteFile(t.novel_ + "story.prc", EarlierBuild("krTm")); },
+         {},
+         0,
+         "コンパイルが完了いたしました。\n"
+         "作成されたPRCファイルをインストール予約しますか？\n" +
+             kNotInstalled},
+        {"another project's PRC of the same name is asked about",
+         [](BuildCommandTest& t) { WriteFile(t.novel_ + "story.prc", EarlierBuild("WXYZ")); },
+         {},
+         6,
+         "出力ファイルと同名のファイルが存在します。\n削除して構いませんか？\n"
+         "korac: answered no (--overwrite)\nコンパイルはキャンセルされました。\n"},
         {"build-prc makes nothing",
          [](BuildCommandTest&) {
              SetEnvironment("KORA_FAKE_TOOL_MODE", "build-prc-writes-nothing");
@@ -153,8 +181,8 @@ TEST_F(BuildCommandTest, OutcomesAndTheirExitStatuses) {
          0,
          "story.txt.RCP:3: warning: icon.bmp: 24x24 is not a usual icon size\n"
          "コンパイルが完了いたしました。\n"
-         "作成されたPRCファイルをインストール予約しますか？\n"
-         "korac: answered no (--install)\n"},
+         "作成されたPRCファイルをインストール予約しますか？\n" +
+             kNotInstalled},
     };
     for (const Case& c : cases) {
         for (const std::string& made : {program_, novel_, root_.Path("path"), log_}) {
@@ -237,9 +265,8 @@ TEST_F(BuildCommandTest, ProjectDroppedOntoKoracIsBuiltAndItsMessagesStayToBeRea
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.errors, Note() +
                               "コンパイルが完了いたしました。\n"
-                              "作成されたPRCファイルをインストール予約しますか？\n"
-                              "korac: answered no (--install)\n" +
-                              Built() + after_build);
+                              "作成されたPRCファイルをインストール予約しますか？\n" +
+                              kNotInstalled + Built() + after_build);
 }
 
 TEST_F(BuildCommandTest, WrongCommandLinesAreUsageErrors) {
