@@ -6,12 +6,14 @@
 #include "qt_settings_store.h"
 #include "quit_signals.h"
 #include "session.h"
+#include "system_translations.h"
 #include "translation_window_host.h"
 #include "window_user_interface.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName("kora");
+    kora::InstallSystemTranslations(application);
 
     kora::ProgramState state;
     kora::EventLoopYield yield;

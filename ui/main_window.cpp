@@ -18,9 +18,11 @@
 #include "dropped_files.h"
 #include "file_helpers.h"
 #include "font_dialog.h"
+#include "picture_thumbnail.h"
 #include "project.h"
 #include "project_messages.h"
 #include "recent_projects.h"
+#include "reference_window.h"
 #include "story_map_window.h"
 #include "user_interface.h"
 #include "version.h"
@@ -28,6 +30,11 @@
 namespace kora {
 
 namespace {
+
+// The reference is installed in the program folder under the name it has in
+// the sources.
+constexpr const char* kReferenceFile = "docs/scenario-language.md";
+constexpr const char* kReferenceMissingMessage = "シナリオ言語リファレンスが見つかりません: ";
 
 Qt::CheckState ToCheckState(int state) {
     switch (state) {
@@ -112,6 +119,7 @@ void MainWindow::ConnectControls() {
     connect(MENU_EXIT, &QAction::triggered, this, [this] { MENU_EXIT_Click(); });
     connect(MENU_COMPILE, &QAction::triggered, this, [this] { MENU_COMPILE_Click(); });
     connect(MENU_CHECK, &QAction::triggered, this, [this] { MENU_CHECK_Click(); });
+    connect(MENU_REFERENCE, &QAction::triggered, this, [this] { MENU_REFERENCE_Click(); });
     connect(MENU_VERSION, &QAction::triggered, this, [this] { MENU_VERSION_Click(); });
     connect(MENU_STORYMAP, &QAction::triggered, this, [this] { MENU_STORYMAP_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -119,6 +127,9 @@ void MainWindow::ConnectControls() {
     for (QLineEdit* box : {Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text9, Text10}) {
         connect(box, &QLineEdit::returnPressed, Command1, &QPushButton::click);
     }
+    // The thumbnails follow the image boxes and the source's folder.
+    for (QLineEdit* box : {Text1, Text8, Text9, Text10})
+        connect(box, &QLineEdit::textChanged, this, [this] { RefreshThumbnails(); });
     // A project file may leave Check3 indeterminate; the user can only check
     // or uncheck it again.
     connect(Check3, &QCheckBox::clicked, this, [this] { Check3->setTristate(false); });
@@ -130,6 +141,13 @@ void MainWindow::ConnectControls() {
     new DoubleClickForwarder(*Text8, [this] { ChooseImageFile(TextField::LargeIcon); });
     new DoubleClickForwarder(*Text9, [this] { ChooseImageFile(TextField::TitlePicture); });
     new DoubleClickForwarder(*Text10, [this] { ChooseImageFile(TextField::SmallIcon); });
+}
+
+void MainWindow::RefreshThumbnails() {
+    const QString source = Text1->text();
+    Thumbnail8->ShowFile(PictureFilePath(source, Text8->text()));
+    Thumbnail9->ShowFile(PictureFilePath(source, Text9->text()));
+    Thumbnail10->ShowFile(PictureFilePath(source, Text10->text()));
 }
 
 void MainWindow::Form_Load() {
@@ -303,6 +321,18 @@ void MainWindow::MENU_CHECK_Click() {
     log.ClearLog();
     for (const FileFinding& finding : report.Findings) log.AppendLogLine(FindingLine(finding));
     log.AppendLogLine(SummaryLine(report));
+}
+
+void MainWindow::MENU_REFERENCE_Click() {
+    const QString path = QString::fromStdString(program_folder_) + "/" + kReferenceFile;
+    if (reference_ == nullptr) reference_ = new ReferenceWindow(this);
+    if (!reference_->Load(path)) {
+        ui_.ShowMessage(kReferenceMissingMessage + QDir::toNativeSeparators(path).toStdString());
+        return;
+    }
+    reference_->show();
+    reference_->raise();
+    reference_->activateWindow();
 }
 
 void MainWindow::MENU_VERSION_Click() {

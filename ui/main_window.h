@@ -19,6 +19,8 @@ namespace kora {
 
 class Compiler;
 class FontDialog;
+class PictureThumbnail;
+class ReferenceWindow;
 class StoryMapWindow;
 class ProjectCommands;
 class RecentProjects;
@@ -38,6 +40,10 @@ class MainWindow : public QMainWindow, public ProjectFields {
     void Attach(ProjectCommands& commands, Compiler& compiler, RecentProjects& recent);
     // What ends the program once the close steps have let the window close.
     void SetProgramEnd(std::function<void()> program_end) { program_end_ = std::move(program_end); }
+
+    // The folder the program and its files are installed in.
+    void SetProgramFolder(std::string folder) { program_folder_ = std::move(folder); }
+    ReferenceWindow* Reference() const { return reference_; }
 
     void Form_Load();
     FontDialog& FontChooser();   // loaded on the first use of the font command
@@ -66,6 +72,9 @@ class MainWindow : public QMainWindow, public ProjectFields {
     // translation window's log, then the count of errors and warnings;
     // refused with a beep while a compile runs, as Compile is.
     void MENU_CHECK_Click();
+    // Help > Scenario language reference: the reference installed in the
+    // program folder, in a window of its own; a message when it is missing.
+    void MENU_REFERENCE_Click();
     void MENU_VERSION_Click();
     void MENU_STORYMAP_Click();
     void Command1_Click();
@@ -80,12 +89,14 @@ class MainWindow : public QMainWindow, public ProjectFields {
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label10, *Label11,
         *Label12;
     QLineEdit *Text1, *Text2, *Text3, *Text4, *Text5, *Text6, *Text7, *Text8, *Text9, *Text10;
+    // The pictures the image boxes name, beside them.
+    PictureThumbnail *Thumbnail8, *Thumbnail9, *Thumbnail10;
     QCheckBox *Check1, *Check2, *Check3, *Check4;
     QPushButton* Check5;  // a check box shown as a toggle button
     QPushButton* Command1;
     QMenu *FileMenu, *HelpMenu, *MENU_RECENT;
     QAction *MENU_NEWPRJ, *MENU_OPENPRJ, *MENU_Savesettings, *MENU_DELIM1, *MENU_FONT, *MENU_DELIM2,
-        *MENU_EXIT, *MENU_COMPILE, *MENU_CHECK, *MENU_VERSION;
+        *MENU_EXIT, *MENU_COMPILE, *MENU_CHECK, *MENU_REFERENCE, *MENU_VERSION;
     QMenu* ViewMenu;
     QAction* MENU_STORYMAP;
 
@@ -102,6 +113,7 @@ class MainWindow : public QMainWindow, public ProjectFields {
     // False when the fields hold unsaved edits and the person keeps them.
     bool MayReplaceProject();
     void RefreshRecentMenu();
+    void RefreshThumbnails();
 
     ProgramState& state_;
     UserInterface& ui_;
@@ -110,6 +122,8 @@ class MainWindow : public QMainWindow, public ProjectFields {
     RecentProjects* recent_ = nullptr;
     FontDialog* font_dialog_ = nullptr;
     StoryMapWindow* story_map_ = nullptr;
+    ReferenceWindow* reference_ = nullptr;
+    std::string program_folder_;
     std::function<void()> program_end_;
 };
 

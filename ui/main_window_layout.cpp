@@ -11,6 +11,7 @@
 
 #include "layout_font.h"
 #include "main_window.h"
+#include "picture_thumbnail.h"
 #include "project_fields.h"
 #include "twips.h"
 #include "typed_length_validator.h"
@@ -33,6 +34,19 @@ QLabel* CaptionLabel(const char* name, const char* caption, QWidget* parent) {
 
 QLineEdit* TextBox(const char* name, QWidget* parent) {
     return Named(new QLineEdit(parent), name);
+}
+
+// A caption label standing above its text box and the box's thumbnail.
+QVBoxLayout* PictureField(QLabel* label, QLineEdit* box, PictureThumbnail* thumbnail) {
+    auto* column = new QVBoxLayout;
+    column->setSpacing(1);
+    column->addWidget(label);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(3);
+    row->addWidget(box);
+    row->addWidget(thumbnail);
+    column->addLayout(row);
+    return column;
 }
 
 // A caption label standing above its text box.
@@ -92,6 +106,9 @@ void MainWindow::CreateControls() {
     Check2 = HiddenCheckedBox("Check2", "タイトル画像を変更する", client);
     Label11 = CaptionLabel("Label11", "タイトル画像", client);
     Text9 = TextBox("Text9", client);
+    Thumbnail8 = Named(new PictureThumbnail(client), "Thumbnail8");
+    Thumbnail9 = Named(new PictureThumbnail(client), "Thumbnail9");
+    Thumbnail10 = Named(new PictureThumbnail(client), "Thumbnail10");
     Check3 = Named(new QCheckBox(QString::fromUtf8("縦書きモード"), client), "Check3");
     Check3->setFont(LayoutFont());
     Check4 = Named(new QCheckBox(QString::fromUtf8("単独アプリにする"), client), "Check4");
@@ -111,9 +128,10 @@ void MainWindow::CreateControls() {
     rows->addLayout(Field(Label5, Text5));
     rows->addLayout(Field(Label6, Text6));
     rows->addWidget(Check1);
-    rows->addLayout(FieldPair(Field(Label10, Text8), 1, Field(Label12, Text10), 1));
+    rows->addLayout(FieldPair(PictureField(Label10, Text8, Thumbnail8), 1,
+                              PictureField(Label12, Text10, Thumbnail10), 1));
     rows->addWidget(Check2);
-    rows->addLayout(Field(Label11, Text9));
+    rows->addLayout(PictureField(Label11, Text9, Thumbnail9));
     rows->addWidget(Check3);
     rows->addWidget(Check4);
     rows->addStretch(1);
@@ -139,6 +157,7 @@ void MainWindow::CreateMenus() {
     ViewMenu = Named(menuBar()->addMenu("&View"), "ViewMenu");
     MENU_STORYMAP = Named(ViewMenu->addAction("&Story Map"), "MENU_STORYMAP");
     HelpMenu = Named(menuBar()->addMenu("&Help"), "HelpMenu");
+    MENU_REFERENCE = Named(HelpMenu->addAction("Scenario language &reference"), "MENU_REFERENCE");
     MENU_VERSION = Named(HelpMenu->addAction("&Version"), "MENU_VERSION");
 }
 

@@ -33,6 +33,7 @@ class Session {
     bool CloseTranslationWindowWhileBusy();
 
     UserInterface& ui_;
+    std::string program_folder_;
     TranslationWindowHost& translation_;
     MainWindow main_window_;
     ProjectCommands commands_;

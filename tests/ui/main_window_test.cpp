@@ -1,18 +1,28 @@
 // The main window: its controls and menus, the commands, drops and
 // close it forwards, and what its load leaves in the settings store.
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTranslator>
 
 #include "apply_font.h"
+#include "picture_thumbnail.h"
+#include "reference_window.h"
+#include "system_translations.h"
 #include "version.h"
 #include "window_harness.h"
+#include "window_user_interface.h"
 
 using namespace kora;
 using kora::test::DropFiles;
@@ -55,6 +65,10 @@ class MainWindowTest : public QObject {
     void ctrlSSavesProjectWithoutMenu();
     void newProjectClearsFields();
     void versionMessage();
+    void referenceShowsTheInstalledReference();
+    void missingReferenceIsNamed();
+    void messageBoxButtonsFollowTheDesktopLanguage();
+    void imageBoxesShowThumbnails();
     void compileRequestReachesChecks_data();
     void compileRequestReachesChecks();
     void drops_data();
@@ -222,6 +236,9 @@ void MainWindowTest::menusHaveTheirEntries_data() {
     QTest::newRow("version") << "MENU_VERSION"
                              << "&Version"
                              << "&Help";
+    QTest::newRow("reference") << "MENU_REFERENCE"
+                               << "Scenario language &reference"
+                               << "&Help";
     QTest::newRow("story map") << "MENU_STORYMAP"
                                << "&Story Map"
                                << "&View";
@@ -318,6 +335,71 @@ void MainWindowTest::versionMessage() {
     WindowHarness harness;
     harness.Window().MENU_VERSION->trigger();
     QCOMPARE(harness.ui.messages, std::vector<std::string>{kora::VersionMessage()});
+}
+
+void MainWindowTest::referenceShowsTheInstalledReference() {
+    WindowHarness harness;
+    harness.Window().MENU_REFERENCE->trigger();
+    QVERIFY(harness.ui.messages.empty());
+    ReferenceWindow* reference = harness.Window().Reference();
+    QVERIFY(reference != nullptr);
+    QVERIFY(reference->isVisible());
+    // Rendered, not shown as Markdown source: the title is a heading
+    // without its "#", and a command of the table is there.
+    const QString shown = reference->ReferenceText->toPlainText();
+    QVERIFY(shown.startsWith(QString::fromUtf8("シナリオ言語リファレンス")));
+    QVERIFY(shown.contains("#CHOICE2"));
+}
+
+void MainWindowTest::missingReferenceIsNamed() {
+    QTemporaryDir empty_program;
+    WindowHarness harness(empty_program.path().toStdString());
+    harness.Window().MENU_REFERENCE->trigger();
+    QCOMPARE(harness.ui.messages.size(), size_t{1});
+    QVERIFY(QString::fromStdString(harness.ui.messages[0])
+                .startsWith(QString::fromUtf8("シナリオ言語リファレンスが見つかりません: ")));
+    QVERIFY(QString::fromStdString(harness.ui.messages[0]).contains("scenario-language.md"));
+}
+
+void MainWindowTest::messageBoxButtonsFollowTheDesktopLanguage() {
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_ja.qm"))
+        QSKIP("Qt's Japanese translations (qt6-translations-l10n) are not installed");
+    QTranslator* japanese =
+        InstallSystemTranslations(*QCoreApplication::instance(), QLocale(QLocale::Japanese));
+    QVERIFY(japanese != nullptr);
+    QMessageBox box;
+    ConfigureMessageBox(box, "?", MessageButtons::kYesNo);
+    const QString yes = box.button(QMessageBox::Yes)->text();
+    const QString no = box.button(QMessageBox::No)->text();
+    QCoreApplication::removeTranslator(japanese);  // the other tests see Qt's English
+    QVERIFY2(yes.contains(QString::fromUtf8("はい")), qPrintable(yes));
+    QVERIFY2(no.contains(QString::fromUtf8("いいえ")), qPrintable(no));
+}
+
+void MainWindowTest::imageBoxesShowThumbnails() {
+    QTemporaryDir novel;
+    for (const char* picture : {"icon.bmp", "title.bmp", "icon_small.bmp"})
+        QVERIFY(QFile::copy(QString(KORA_EXAMPLE_DIR) + "/" + picture, novel.filePath(picture)));
+    WindowHarness harness;
+    MainWindow& window = harness.Window();
+    window.Text1->setText(novel.filePath("story.txt"));
+    window.Text8->setText("icon.bmp");
+    window.Text9->setText("title.bmp");
+    window.Text10->setText("missing.bmp");
+
+    QVERIFY(window.Thumbnail8->HasPicture());
+    QCOMPARE(window.Thumbnail8->toolTip(), QString::fromUtf8("32×32"));
+    // The title picture is scaled down into the box, keeping its size in the tip.
+    QVERIFY(window.Thumbnail9->HasPicture());
+    QVERIFY(window.Thumbnail9->pixmap().width() < 160);
+    QCOMPARE(window.Thumbnail9->toolTip(), QString::fromUtf8("160×160"));
+    QVERIFY(!window.Thumbnail10->HasPicture());
+
+    // A name typed afterwards, and a source in another folder, are followed.
+    window.Text10->setText("icon_small.bmp");
+    QCOMPARE(window.Thumbnail10->toolTip(), QString::fromUtf8("15×9"));
+    window.Text1->setText(novel.filePath("elsewhere/story.txt"));
+    QVERIFY(!window.Thumbnail8->HasPicture());
 }
 
 void MainWindowTest::compileRequestReachesChecks_data() {
