@@ -75,6 +75,31 @@ void CheckSettingCharacters(const CompileSettings& settings, const std::string& 
     }
 }
 
+// Both reports' findings, sorted as one.
+CheckReport Merged(CheckReport report, CheckReport more) {
+    ReportBuilder all;
+    for (CheckReport* part : {&report, &more})
+        for (FileFinding& f : part->Findings) all.Add(f.File, std::move(f.Finding));
+    return all.Sorted();
+}
+
+// A check-box line of the project file that holds no number loads as
+// unchecked, and a save writes 0 there: said at its line.
+void CheckStateLines(std::string_view project_bytes, const std::string& shown,
+                     ReportBuilder& report) {
+    for (const StateLineWithoutNumber& line : StateLinesWithoutNumbers(project_bytes)) {
+        const char* name = line.line == 11 ? "16bit拡張を使用する" : "縦書きモード";
+        report.Add(shown, Diagnostic{Severity::kWarning,
+                                     "W-project-state-not-number",
+                                     {line.line, 0, 0},
+                                     std::string("「") + name + "」の行が数ではありません: 「" +
+                                         line.text + "」",
+                                     "オフ（0）として読み、保存すると 0 に書き換わります。"
+                                     "オンにするときは 1 と書いてください",
+                                     0});
+    }
+}
+
 }  // namespace
 
 int CheckReport::Errors() const {
@@ -130,6 +155,13 @@ CheckReport CheckProjectFields(const ProjectFields& fields) {
     CompileSettings settings;
     CaptureCompileSettings(fields, settings);
     CheckReport report = CheckScenario(source, settings, &fields, project);
+    // The project file as saved: the window has read it, and a line that
+    // held no number shows as unchecked.
+    if (std::string bytes; FileExists(project) && ReadWholeFile(project, bytes)) {
+        ReportBuilder state_lines;
+        CheckStateLines(bytes, project, state_lines);
+        report = Merged(std::move(report), state_lines.Sorted());
+    }
     for (FileFinding& finding : report.Findings)
         if (finding.File == source || finding.File == project)
             finding.File = FileNamePart(finding.File);
@@ -153,7 +185,11 @@ CheckReport CheckProject(const std::string& project_path) {
     ChooseProjectSource(fields, ProjectSourcePath(project_path));
     CompileSettings settings;
     CaptureCompileSettings(fields, settings);
-    return CheckScenario(fields.Text(TextField::SourceFile), settings, &fields, project_path);
+    CheckReport report =
+        CheckScenario(fields.Text(TextField::SourceFile), settings, &fields, project_path);
+    ReportBuilder state_lines;
+    CheckStateLines(bytes, project_path, state_lines);
+    return Merged(std::move(report), state_lines.Sorted());
 }
 
 }  // namespace kora

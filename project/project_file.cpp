@@ -101,6 +101,27 @@ std::optional<std::string> EncodeProjectFile(const ProjectFields& fields) {
     return bytes;
 }
 
+std::vector<StateLineWithoutNumber> StateLinesWithoutNumbers(std::string_view bytes) {
+    const std::vector<std::string_view> lines = SplitLines(bytes);
+    std::vector<StateLineWithoutNumber> found;
+    for (size_t index = kFieldLineCount; index < kFieldLineCount + 2 && index < lines.size();
+         ++index) {
+        std::string_view line = lines[index];
+        size_t start = 0;
+        while (start < line.size() && IsBlank(line[start])) ++start;
+        const std::string_view rest = line.substr(start);
+        // A sign or a point may begin a number, but only digits make one.
+        size_t first_digit = 0;
+        while (first_digit < rest.size() && first_digit < 2 &&
+               (rest[first_digit] == '+' || rest[first_digit] == '-' || rest[first_digit] == '.'))
+            ++first_digit;
+        if (first_digit < rest.size() && IsDigit(rest[first_digit])) continue;
+        found.push_back(
+            {static_cast<int>(index) + 1, ShiftJisToUtf8(line).value_or(std::string(line))});
+    }
+    return found;
+}
+
 bool DecodeProjectFile(std::string_view bytes, ProjectFields& fields, ProjectFileFault* fault) {
     auto fail = [fault](size_t line, std::string reason) {
         if (fault) *fault = ProjectFileFault{static_cast<int>(line), std::move(reason)};

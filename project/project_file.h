@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "project_fields.h"
 
@@ -29,6 +30,15 @@ struct ProjectFileFault {
 // fields read before the fault keep their values.
 bool DecodeProjectFile(std::string_view bytes, ProjectFields& fields,
                        ProjectFileFault* fault = nullptr);
+
+// A state line (11 or 12) that does not begin with a number: it loads as 0,
+// unchecked, and a save writes 0 in its place. text is the line as written,
+// UTF-8 when it is Shift-JIS, its bytes otherwise.
+struct StateLineWithoutNumber {
+    int line = 0;
+    std::string text;
+};
+std::vector<StateLineWithoutNumber> StateLinesWithoutNumbers(std::string_view bytes);
 
 // Whose state a number line holds. The 16-bit colour line reads a number of
 // 2 or more as unchecked; the vertical-writing line keeps 2, indeterminate.

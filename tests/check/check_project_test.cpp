@@ -49,5 +49,46 @@ TEST(CheckProjectTest, ChecksTheSourceTheProjectCompiles) {
     }
 }
 
+// A check-box line edited by hand into something that is no number still
+// loads (as unchecked), and the check says so at its line of the project file.
+TEST(CheckProjectTest, StateLineWithoutANumberIsAWarningAtItsLine) {
+    struct Case {
+        const char* colour_line;
+        const char* vertical_line;
+        std::vector<int> lines;  // the lines warned about
+        const char* first_message;
+    };
+    const Case cases[] = {
+        {" 0 ", " 1 ", {}, ""},
+        {" 0 ", " 2.4 ", {}, ""},
+        {" 0 ", "縦", {12}, "「縦書きモード」の行が数ではありません: 「縦」"},
+        {"yes", " 1 ", {11}, "「16bit拡張を使用する」の行が数ではありません: 「yes」"},
+        {"", " -x ", {11, 12}, "「16bit拡張を使用する」の行が数ではありません: 「」"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::string source = folder.Path("story.txt");
+        WriteFile(source, *Utf8ToShiftJis("：はじめ\r\nこんにちは\r\n#END\r\n"));
+        std::string project;
+        for (const char* line : {"story.txt", "story.prc", "ABCD", "名", "作者", "2026", "名",
+                                 "icon.bmp", "title.bmp", "icon_small.bmp"})
+            project += std::string(line) + "\r\n";
+        project += std::string(c.colour_line) + "\r\n" + c.vertical_line + "\r\n";
+        WriteFile(source + ".krv", *Utf8ToShiftJis(project));
+
+        std::vector<int> lines;
+        std::string first_message;
+        for (const FileFinding& f : CheckProject(source + ".krv").Findings) {
+            if (f.Finding.Code != "W-project-state-not-number") continue;
+            EXPECT_EQ(f.File, source + ".krv");
+            EXPECT_EQ(f.Finding.Level, Severity::kWarning);
+            lines.push_back(f.Finding.Place.Line);
+            if (first_message.empty()) first_message = f.Finding.Message;
+        }
+        EXPECT_EQ(lines, c.lines) << c.vertical_line;
+        EXPECT_EQ(first_message, c.first_message) << c.vertical_line;
+    }
+}
+
 }  // namespace
 }  // namespace kora
