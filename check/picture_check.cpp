@@ -6,6 +6,7 @@
 
 #include "bitmap_encoder.h"
 #include "bmp_reader.h"
+#include "bmp_reasons.h"
 #include "file_helpers.h"
 #include "finding_registry.h"
 #include "native_path.h"
@@ -61,8 +62,10 @@ std::vector<Diagnostic> CheckPictureFile(const std::string& path, const std::str
         return {Finding(FindingId::kPictureNotBmpKind, {shown, kind})};
     }
     auto image = pilrc::ReadBmp(bytes);
-    if (!image.IsOk())
-        return {Finding(FindingId::kPictureRefused, {shown, image.GetError().message})};
+    if (!image.IsOk()) {
+        const BmpReason reason = JapaneseBmpReason(bytes, image.GetError().message);
+        return {Finding(FindingId::kPictureRefusedReason, {shown, reason.message, reason.hint})};
+    }
     const pilrc::RgbImage& picture = image.Value();
 
     std::string resource;
@@ -103,6 +106,31 @@ std::vector<Diagnostic> CheckPictureFile(const std::string& path, const std::str
         findings.push_back(Finding(FindingId::kPictureLarge, {shown, std::to_string(picture.width),
                                                               std::to_string(picture.height)}));
     return findings;
+}
+
+const char* PictureFieldName(PictureUse use) {
+    switch (use) {
+        case PictureUse::kLargeIcon:
+            return "アイコン(大)";
+        case PictureUse::kSmallIcon:
+            return "アイコン(小)";
+        case PictureUse::kTitle:
+            return "タイトル画像";
+        case PictureUse::kPicture:
+        case PictureUse::kLayer:
+            break;
+    }
+    return "画像";
+}
+
+Diagnostic IconSizeWarning(PictureUse use, const std::string& file, int width, int height) {
+    const bool large = use == PictureUse::kLargeIcon;
+    const std::string expected =
+        large ? std::to_string(kLargeIconSide) + "x" + std::to_string(kLargeIconSide)
+              : std::to_string(kSmallIconWidth) + "x" + std::to_string(kSmallIconHeight);
+    return MakeFinding(FindingId::kIconSize, {},
+                       {PictureFieldName(use), file,
+                        std::to_string(width) + "x" + std::to_string(height), expected});
 }
 
 std::vector<Diagnostic> CheckScenarioPictures(const Scenario& scenario,
@@ -158,11 +186,25 @@ std::vector<Diagnostic> CheckSettingPictures(const CompileSettings& settings,
         {true, settings.SmallIconFile, PictureUse::kSmallIcon, TextField::SmallIcon},
     };
     std::vector<Diagnostic> findings;
+    static const std::string kPictureWord = "画像";
     for (const SettingPicture& picture : pictures) {
         const std::string path = PicturePath(folder, picture.Name);
         if (!picture.Used || picture.Name.empty() || !FileExists(path)) continue;
-        for (Diagnostic d :
-             CheckPictureFile(path, picture.Name, picture.Use, settings.BitmapMode)) {
+        PictureFacts facts;
+        std::vector<Diagnostic> found =
+            CheckPictureFile(path, picture.Name, picture.Use, settings.BitmapMode, &facts);
+        const bool icon = picture.Use != PictureUse::kTitle;
+        const bool launcher_size =
+            picture.Use == PictureUse::kLargeIcon
+                ? facts.Width == kLargeIconSide && facts.Height == kLargeIconSide
+                : facts.Width == kSmallIconWidth && facts.Height == kSmallIconHeight;
+        if (icon && facts.Width > 0 && !launcher_size)
+            found.push_back(IconSizeWarning(picture.Use, picture.Name, facts.Width, facts.Height));
+        for (Diagnostic& d : found) {
+            // The findings of the file begin "画像「NAME」"; here they name
+            // the field instead.
+            if (d.Message.rfind(kPictureWord, 0) == 0)
+                d.Message = PictureFieldName(picture.Use) + d.Message.substr(kPictureWord.size());
             d.Place.Line = in_project ? static_cast<int32_t>(picture.Field) : 0;
             findings.push_back(std::move(d));
         }

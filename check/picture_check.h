@@ -39,9 +39,25 @@ std::vector<Diagnostic> CheckPictureFile(const std::string& path, const std::str
 std::vector<Diagnostic> CheckScenarioPictures(const Scenario& scenario,
                                               const std::filesystem::path& folder, int bitmap_mode);
 
+// The sizes the handheld's launcher shows its icons at.
+inline constexpr int kLargeIconSide = 32;
+inline constexpr int kSmallIconWidth = 15;
+inline constexpr int kSmallIconHeight = 9;
+
+// The warning for an icon of another size than the launcher's: the field,
+// the file, the size found and the size expected. Its place is left to the
+// caller.
+Diagnostic IconSizeWarning(PictureUse use, const std::string& file, int width, int height);
+
+// The name of the project field that names a picture of the use
+// ("アイコン(大)"); "画像" for a picture of the scenario.
+const char* PictureFieldName(PictureUse use);
+
 // The icons and the title picture the settings name, those that lie in the
 // folder (a missing one is a finding of the compile checks). With in_project
-// each finding stands at its field's line of the project file.
+// each finding stands at its field's line of the project file. Each finding
+// names its field; an icon of another size than the launcher's, and a title
+// picture larger than the screen, are warnings.
 std::vector<Diagnostic> CheckSettingPictures(const CompileSettings& settings,
                                              const std::filesystem::path& folder, bool in_project);
 

@@ -89,14 +89,8 @@ void CheckStateLines(std::string_view project_bytes, const std::string& shown,
                      ReportBuilder& report) {
     for (const StateLineWithoutNumber& line : StateLinesWithoutNumbers(project_bytes)) {
         const char* name = line.line == 11 ? "16bit拡張を使用する" : "縦書きモード";
-        report.Add(shown, Diagnostic{Severity::kWarning,
-                                     "W-project-state-not-number",
-                                     {line.line, 0, 0},
-                                     std::string("「") + name + "」の行が数ではありません: 「" +
-                                         line.text + "」",
-                                     "オフ（0）として読み、保存すると 0 に書き換わります。"
-                                     "オンにするときは 1 と書いてください",
-                                     0});
+        report.Add(shown, MakeFinding(FindingId::kProjectStateNotNumber, {line.line, 0, 0},
+                                      {name, line.text}));
     }
 }
 

@@ -94,6 +94,7 @@ class Compiler {
     ShellOpener open_with_shell_;
     FileSystem* files_ = &RealFileSystem();
     bool replace_earlier_build_ = false;
+    std::string source_;  // the source of the running compile
     int folder_wait_milliseconds_ = 0;
     // The output field and the path it names, taken when the compile starts.
     std::string output_field_;

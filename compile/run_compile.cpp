@@ -10,6 +10,7 @@
 #include "tool_commands.h"
 #include "tool_files.h"
 #include "tool_output.h"
+#include "tool_warnings.h"
 #include "translation_finding.h"
 
 namespace kora {
@@ -39,6 +40,7 @@ CompileOutcome Compiler::RunCompile(const std::string& area) {
     // The source path is taken once: the script is written and handed to
     // pilrc under one name even if the field changes during the run.
     const std::string source = fields_.Text(TextField::SourceFile);
+    source_ = source;
     output_field_ = fields_.Text(TextField::OutputFile);
     output_ = OutputPath(fields_);
 
@@ -178,8 +180,16 @@ bool Compiler::RunTool(const std::string& work_folder, const std::vector<std::st
     // Every tool's output goes to the log, a successful one's warnings too:
     // they may explain a later tool's failure, and the command line shows
     // the log's tool lines as its only way to pass them on.
+    // A warning about the script is told against the field or the source
+    // that caused it: the script is made and removed by the compile.
+    WarningPlaces places;
+    places.script_name = FileNamePart(source_) + kScriptSuffix;
+    places.source_path = source_;
+    places.project_path = source_ + kProjectFileSuffix;
+    places.large_icon = state_.Settings.LargeIconFile;
+    places.small_icon = state_.Settings.SmallIconFile;
     for (const std::string& line : ToolOutputLines(status.output)) {
-        ui_.TranslationLog().AppendLogLine(line);
+        ui_.TranslationLog().AppendLogLine(PlacedToolLine(line, places));
     }
     switch (status.result) {
         case RunResult::kFinished:

@@ -131,6 +131,15 @@ constexpr FindingDescriptor kFindings[] = {
     {FindingId::kLayerOffScreen, "W-layer-off-screen", W, 0,
         "レイヤー「{0}」は ({1}, {2}) に置かれ、画面 (160x160) の外にあります",
         {}},
+    {FindingId::kPictureRefusedReason, "E-picture-refused", E, 0,
+        "画像「{0}」は{1}",
+        "{2}"},
+    {FindingId::kIconSize, "W-icon-size", W, 0,
+        "{0}「{1}」は {2} です。{0}は {3} です",
+        "ランチャーは{0}を {3} で表示します。画像をこの大きさにしてください"},
+    {FindingId::kResourceCompilerWarning, "W-resource-compiler", W, 0,
+        "リソースコンパイラの警告: {0}",
+        {}},
     {FindingId::kProjectField, "E-project-field", E, 0,
         "{0}",
         {}},
@@ -146,6 +155,9 @@ constexpr FindingDescriptor kFindings[] = {
     {FindingId::kSourceUnreadable, "E-source-unreadable", E, TranslationError::kSourceUnreadable,
         "ソースファイルを読み込めません: {0}",
         {}},
+    {FindingId::kProjectStateNotNumber, "W-project-state-not-number", W, 0,
+        "「{0}」の行が数ではありません: 「{1}」",
+        "オフ（0）として読み、保存すると 0 に書き換わります。オンにするときは 1 と書いてください"},
 };
 // clang-format on
 

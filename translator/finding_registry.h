@@ -54,12 +54,16 @@ enum class FindingId {
     kPictureResourceTooBig,
     kPictureLarge,
     kLayerOffScreen,
+    kPictureRefusedReason,
+    kIconSize,
+    kResourceCompilerWarning,
     // The project and its settings.
     kProjectField,
     kProjectUnreadable,
     kSettingNotShiftJis,
     kSettingNotJis,
     kSourceUnreadable,
+    kProjectStateNotNumber,
 };
 
 // What a finding says. Message and Hint are UTF-8 templates: "{0}", "{1}", ...

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bmp_writer.h"
 #include "project_fields.h"
 #include "project_file.h"
 #include "scenario_check.h"
@@ -88,6 +89,36 @@ TEST(CheckProjectTest, StateLineWithoutANumberIsAWarningAtItsLine) {
         EXPECT_EQ(lines, c.lines) << c.vertical_line;
         EXPECT_EQ(first_message, c.first_message) << c.vertical_line;
     }
+}
+
+// The launcher shows a large icon at 32x32 and a small one at 15x9; a title
+// picture beyond the screen is cut. Each is told at its field, with the
+// size found and the size expected.
+TEST(CheckProjectTest, IconsAndTitlePictureOfTheWrongSizeAreWarnedAtTheirFields) {
+    TempFolder folder;
+    const std::string source = folder.Path("story.txt");
+    WriteFile(source, *Utf8ToShiftJis("：はじめ\r\nこんにちは\r\n#END\r\n"));
+    auto grey = [](int, int) { return 0x808080u; };
+    WriteFile(folder.Path("big_icon.bmp"), testing::WriteBmp(testing::PaintedImage(24, 24, grey)));
+    WriteFile(folder.Path("title.bmp"), testing::WriteBmp(testing::PaintedImage(200, 160, grey)));
+    WriteFile(folder.Path("small.bmp"), testing::WriteBmp(testing::PaintedImage(15, 9, grey)));
+    InMemoryProjectFields fields;
+    const char* texts[] = {"story.txt", "story.prc", "ABCD",         "名",        "作者",
+                           "2026",      "名",        "big_icon.bmp", "title.bmp", "small.bmp"};
+    for (int field = 1; field <= 10; ++field)
+        fields.SetText(static_cast<TextField>(field), texts[field - 1]);
+    WriteFile(source + ".krv", *EncodeProjectFile(fields));
+
+    std::vector<std::pair<int, std::string>> warnings;
+    for (const FileFinding& f : CheckProject(source + ".krv").Findings)
+        if (f.Finding.Level == Severity::kWarning)
+            warnings.emplace_back(f.Finding.Place.Line, f.Finding.Message);
+
+    const std::vector<std::pair<int, std::string>> expected = {
+        {8, "アイコン(大)「big_icon.bmp」は 24x24 です。アイコン(大)は 32x32 です"},
+        {9, "タイトル画像「title.bmp」は 200x160 で、画面 (160x160) より大きいです"},
+    };
+    EXPECT_EQ(warnings, expected);
 }
 
 }  // namespace

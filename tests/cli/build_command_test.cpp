@@ -179,9 +179,12 @@ TEST_F(BuildCommandTest, OutcomesAndTheirExitStatuses) {
          [](BuildCommandTest&) { SetEnvironment("KORA_FAKE_TOOL_MODE", "pilrc-warns"); },
          {},
          0,
-         "story.txt.RCP:3: warning: icon.bmp: 24x24 is not a usual icon size\n"
-         "コンパイルが完了いたしました。\n"
-         "作成されたPRCファイルをインストール予約しますか？\n" +
+         novel_ +
+             "story.txt.krv:8: warning: アイコン(大)「icon.bmp」は 24x24 です。アイコン(大)は "
+             "32x32 です [W-icon-size] — ランチャーはアイコン(大)を 32x32 "
+             "で表示します。画像をこの大きさにしてください\n"
+             "コンパイルが完了いたしました。\n"
+             "作成されたPRCファイルをインストール予約しますか？\n" +
              kNotInstalled},
     };
     for (const Case& c : cases) {

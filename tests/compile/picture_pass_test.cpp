@@ -53,7 +53,7 @@ const PictureCase kCases[] = {
      "",
      "icon_small.bmp",
      "BM",
-     {"story.txt.krv:10: error: 画像「icon_small.bmp」はリソースコンパイラが読めない形式です"}},
+     {"story.txt.krv:10: error: アイコン(小)「icon_small.bmp」はBMPとして読めません"}},
     {"GoodPicture", "#PICTURE hill.bmp\r\n", "hill.bmp", {}, {}},
     {"GoodPictureInAnotherCase", "#LAYER1 Hill.BMP 0 0\r\n", "hill.bmp", {}, {}},
 };

@@ -149,8 +149,13 @@ TEST_F(ToolRunTest, ToolOutputReachesTheLogAndAFailedToolShowsIt) {
     const std::string window = "translation window: " + novel_ + "story.txt";
     const std::string hidden = "translation window hidden";
     const std::string failed = std::string("message: ") + kBuildFailedMessage;
+    // pilrc's warning about the script is told at the project field that
+    // names the icon, in Japanese.
     const std::string warning =
-        "story.txt.RCP:3: warning: icon.bmp: 24x24 is not a usual icon size";
+        novel_ +
+        "story.txt.krv:8: warning: アイコン(大)「icon.bmp」は 24x24 です。"
+        "アイコン(大)は 32x32 です [W-icon-size] — ランチャーはアイコン(大)を "
+        "32x32 で表示します。画像をこの大きさにしてください";
     struct Case {
         const char* modes;
         CompileOutcome outcome;

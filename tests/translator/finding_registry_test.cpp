@@ -40,10 +40,13 @@ TEST(FindingRegistryTest, ListsEveryCodeOnceInTableOrder) {
         "E-picture-too-big",
         "W-picture-large",
         "W-layer-off-screen",
+        "W-icon-size",
+        "W-resource-compiler",
         "E-project-field",
         "E-project-unreadable",
         "E-setting-not-shift-jis",
         "E-source-unreadable",
+        "W-project-state-not-number",
     };
     EXPECT_EQ(AllFindingCodes(), expected);
 }
