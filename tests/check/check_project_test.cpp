@@ -97,7 +97,7 @@ TEST(CheckProjectTest, StateLineWithoutANumberIsAWarningAtItsLine) {
 TEST(CheckProjectTest, IconsAndTitlePictureOfTheWrongSizeAreWarnedAtTheirFields) {
     TempFolder folder;
     const std::string source = folder.Path("story.txt");
-    WriteFile(source, *Utf8ToShiftJis("：はじめ\r\nこんにちは\r\n#END\r\n"));
+    WriteFile(source, *Utf8ToShiftJis(":はじめ\r\nこんにちは\r\n#END\r\n"));
     auto grey = [](int, int) { return 0x808080u; };
     WriteFile(folder.Path("big_icon.bmp"), testing::WriteBmp(testing::PaintedImage(24, 24, grey)));
     WriteFile(folder.Path("title.bmp"), testing::WriteBmp(testing::PaintedImage(200, 160, grey)));
