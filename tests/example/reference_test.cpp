@@ -14,6 +14,7 @@
 
 #include "../support/temp_folder.h"
 #include "command_table.h"
+#include "finding_registry.h"
 #include "project_file.h"
 #include "shift_jis.h"
 #include "translator.h"
@@ -95,6 +96,22 @@ TEST(ScenarioLanguageReference, NamesEveryCommandOfTheTranslatorWithItsOpcode) {
         const std::string opcode = "`" + command.Opcode + "`";
         EXPECT_NE(reference.find(opcode), std::string::npos)
             << opcode << " is not in the reference";
+    }
+}
+
+// Every finding code the check can give has a row of the reference's table of
+// findings ("| `W-code` | ..."), with its severity as the table words it.
+TEST(ScenarioLanguageReference, ExplainsEveryFindingCode) {
+    const std::string reference = Reference();
+    ASSERT_FALSE(AllFindingCodes().empty());
+    for (const std::string_view code : AllFindingCodes()) {
+        const std::string row = "| `" + std::string(code) + "` | ";
+        const size_t at = reference.find(row);
+        ASSERT_NE(at, std::string::npos) << code << " has no row in the reference";
+        const std::string level =
+            FindFindingCode(code)->Level == Severity::kError ? "エラー" : "警告";
+        EXPECT_EQ(reference.compare(at + row.size(), level.size(), level), 0)
+            << code << " is not shown as " << level;
     }
 }
 
