@@ -5,7 +5,7 @@
 #include <system_error>
 #include <utility>
 
-#include "compile_messages.h"
+#include "compile_check_messages.h"
 #include "file_helpers.h"
 #include "native_path.h"
 #include "shift_jis.h"
