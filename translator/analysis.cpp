@@ -31,6 +31,26 @@ int32_t ColumnOf(std::u32string_view line, size_t index) {
     return column;
 }
 
+// The same on the escaped Shift-JIS line, index a byte that starts a character.
+int32_t ColumnOf(std::string_view line, size_t index) {
+    int32_t column = 1;
+    size_t i = 0;
+    while (i < index && i < line.size()) {
+        i += CharacterBytes(line, i);
+        if (line[i - 1] == '\\' && i < line.size() && line[i] == '\\') ++i;
+        ++column;
+    }
+    return column;
+}
+
+// The first of the characters at or after from, a byte that starts a
+// character; npos when none is. The characters are ASCII.
+size_t FindCharacter(std::string_view line, std::string_view characters, size_t from) {
+    for (size_t i = from; i < line.size(); i += CharacterBytes(line, i))
+        if (characters.find(line[i]) != std::string_view::npos) return i;
+    return std::string_view::npos;
+}
+
 bool IsBlank(char32_t c) {
     return c == U' ' || c == U'\t' || c == U'　';
 }
@@ -170,8 +190,8 @@ void Translator::AddFinding(FindingId id, SourcePlace place,
     Model.Diagnostics.push_back(MakeFinding(id, place, arguments));
 }
 
-bool Translator::IsDefined(std::u32string_view name) const {
-    return define_index_.count(codes_.Fold(Bytes(name))) != 0;
+bool Translator::IsDefined(std::string_view name) const {
+    return define_index_.count(codes_.Fold(name)) != 0;
 }
 
 void Translator::AnalyseLabel(std::u32string_view line, int32_t line_number) {
@@ -211,14 +231,20 @@ void Translator::AnalyseDefinition(std::u32string_view line, int32_t line_number
     }
 }
 
-void Translator::AnalyseText(std::u32string_view line, std::string_view raw_line,
+// The line is escaped Shift-JIS; it is read as characters only where a
+// finding needs them.
+void Translator::AnalyseText(std::string_view text, std::string_view raw_line,
                              int32_t line_number) {
     SceneEntry& scene = SceneTable[SceneCount];
     if (scene.FirstTextLine == 0) {
         scene.FirstTextLine = line_number;
-        scene.FirstText = WrittenText(line);
+        scene.FirstText = WrittenText(Characters(text));
     }
-    if (line[0] == U'＃' || line[0] == U'：') {
+    static const std::string full_width_hash = Utf8ToShiftJis("＃").value_or("#");
+    static const std::string full_width_colon = Utf8ToShiftJis("：").value_or(":");
+    if (text.substr(0, 2) == full_width_hash || text.substr(0, 2) == full_width_colon) {
+        const std::u32string characters = Characters(text);
+        const std::u32string_view line = characters;
         std::u32string word = NarrowAscii(line.substr(1, line.find(U' ') - 1));
         const std::string sign = UnicodeToUtf8(line.substr(0, 1));
         const SourcePlace place{line_number, 1, 2};
@@ -230,20 +256,24 @@ void Translator::AnalyseText(std::u32string_view line, std::string_view raw_line
             AddFinding(FindingId::kFullWidthHash, place, {sign});
     }
     // Only the last "[" before each "]" can open a name without a "[" in it.
-    for (size_t open = line.find(U'['); open != std::u32string_view::npos;) {
-        const size_t close = line.find_first_of(U"[]", open + 1);
-        if (close == std::u32string_view::npos) break;
-        if (line[close] == U'[') {
+    // Most lines hold no "[" byte at all.
+    const size_t first_open = text.find('[') == std::string_view::npos
+                                  ? std::string_view::npos
+                                  : FindCharacter(text, "[", 0);
+    for (size_t open = first_open; open != std::string_view::npos;) {
+        const size_t close = FindCharacter(text, "[]", open + 1);
+        if (close == std::string_view::npos) break;
+        if (text[close] == '[') {
             open = close;
             continue;
         }
         const size_t start = open;
-        const std::u32string_view name = line.substr(start + 1, close - start - 1);
-        open = line.find(U'[', close + 1);
+        const std::string_view name = text.substr(start + 1, close - start - 1);
+        open = FindCharacter(text, "[", close + 1);
         if (IsDefined(name)) continue;
         AddFinding(FindingId::kNameUnknown,
-                   {line_number, ColumnOf(line, start), ColumnOf(line, close + 1)},
-                   {WrittenText(name)});
+                   {line_number, ColumnOf(text, start), ColumnOf(text, close + 1)},
+                   {WrittenText(Characters(name))});
     }
     if (utf8_source_) return;
     for (const auto& [column, character] : CharactersOutsideJisX0208(raw_line))

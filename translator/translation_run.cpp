@@ -269,8 +269,9 @@ bool Translator::ProcessLine(std::string_view raw_line, int32_t line_number) {
     }
     const std::string_view line = line_;
     if (line.empty() || StartsWith(line, "//")) return true;
-    // The checks read the line as characters.
-    const std::u32string characters = analysing_ ? Characters(line) : std::u32string();
+    // The checks read labels, definitions and commands as characters.
+    const bool is_text = line[0] != ':' && line[0] != '#';
+    const std::u32string characters = analysing_ && !is_text ? Characters(line) : std::u32string();
 
     if (line[0] == ':') {
         OpenScene(Characters(line.substr(1)), line_number, false);
@@ -286,7 +287,7 @@ bool Translator::ProcessLine(std::string_view raw_line, int32_t line_number) {
         if (analysing_) AnalyseCommand(characters, line_number, ErrorRisen, images_before);
     } else {
         AddTextLine(line, line_number);
-        if (analysing_) AnalyseText(characters, raw_line, line_number);
+        if (analysing_) AnalyseText(line, raw_line, line_number);
     }
     if (SceneCount > kSceneCountLimit) {
         ErrorRisen = kTooManyScenes;

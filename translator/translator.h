@@ -130,9 +130,9 @@ class Translator {
     int16_t RegisterImage(std::string_view file, bool is_layer);
     bool SourceLooksLikeUtf8();
     std::optional<std::string> FindImageFile(const std::string& name, std::string& problem);
-    bool IsDefined(std::u32string_view name) const;
+    bool IsDefined(std::string_view name) const;
     void AnalyseLabel(std::u32string_view line, int32_t line_number);
-    void AnalyseText(std::u32string_view line, std::string_view raw_line, int32_t line_number);
+    void AnalyseText(std::string_view text, std::string_view raw_line, int32_t line_number);
     void AnalyseCommand(std::u32string_view line, int32_t line_number, int32_t code,
                         size_t images_before);
     void AnalyseDefinition(std::u32string_view line, int32_t line_number, int32_t code);

@@ -83,5 +83,25 @@ TEST_F(ScenarioReaderTest, ReadingGoesOnAfterAnErrorAndReportsEveryOneAtItsLine)
     EXPECT_TRUE(s.HasErrors());
 }
 
+// Brackets are found as characters: ゼ and ゾ end in the bytes of "[" and
+// "]", and ソ's escape pair counts one column.
+TEST_F(ScenarioReaderTest, UnknownBracketedNamesStandAtTheirColumns) {
+    const Scenario s = Read({"#DEFINE 名 1", ":a", "ソ[x]ゼ[名]ゾ[y]"});
+    ASSERT_EQ(s.Diagnostics.size(), 2u);
+    const struct {
+        std::string message;
+        int32_t column, end_column;
+    } expected[] = {{"定義「x」がありません: 括弧ごと表示されます", 2, 5},
+                    {"定義「y」がありません: 括弧ごと表示されます", 10, 13}};
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(s.Diagnostics[i].Code, "W-name-unknown");
+        EXPECT_EQ(s.Diagnostics[i].Message, expected[i].message);
+        EXPECT_EQ(s.Diagnostics[i].Place.Line, 3);
+        EXPECT_EQ(s.Diagnostics[i].Place.Column, expected[i].column);
+        EXPECT_EQ(s.Diagnostics[i].Place.EndColumn, expected[i].end_column);
+    }
+    EXPECT_EQ(s.Scenes[1].FirstText, "ソ[x]ゼ[名]ゾ[y]");
+}
+
 }  // namespace
 }  // namespace kora::testing
