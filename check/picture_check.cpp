@@ -54,7 +54,7 @@ std::string PicturePath(const std::filesystem::path& folder, const std::string& 
 std::vector<Diagnostic> CheckPictureFile(const std::string& path, const std::string& shown,
                                          PictureUse use, int bitmap_mode, PictureFacts* facts) {
     std::string bytes;
-    if (const FileStatus read = ReadWholeFile(path, bytes); !read)
+    if (const FileStatus read = pilrc::ReadBmpFile(path, bytes); !read)
         return {Finding(FindingId::kPictureUnreadable, {shown, read.failure.reason})};
     if (bytes.rfind("BM", 0) != 0) {
         const std::string kind = KindOf(bytes);

@@ -166,7 +166,7 @@ CheckReport CheckProject(const std::string& project_path) {
     std::string bytes;
     InMemoryProjectFields fields;
     ProjectFileFault fault;
-    const FileStatus read = ReadWholeFile(project_path, bytes);
+    const FileStatus read = ReadProjectFile(project_path, bytes);
     if (!read || !DecodeProjectFile(bytes, fields, &fault)) {
         ReportBuilder report;
         report.Add(project_path, MakeFinding(FindingId::kProjectUnreadable, {fault.line, 0, 0},

@@ -154,10 +154,13 @@ int RunBuildCommand(const std::vector<std::string>& arguments) {
         }
         return kExitCheckFailed;
     }
+    // The first line names what is built and where the PRC goes.
+    std::cerr << "korac: building " << fields.Text(TextField::SourceFile);
+    if (!fields.Text(TextField::OutputFile).empty()) std::cerr << " into " << OutputPath(fields);
+    std::cerr << "\n";
     if (replaced) {
-        std::cerr << "korac: note: the project names "
-                  << (replaced->empty() ? "no source" : *replaced)
-                  << ", which does not exist; using " << source << " beside the project file\n";
+        std::cerr << "korac: note: "
+                  << SourceChoiceNote(*replaced, fields.Text(TextField::SourceFile)) << "\n";
     }
     if (options.standalone) fields.SetCheck(CheckField::Standalone, kChecked);
 

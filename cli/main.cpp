@@ -1,4 +1,5 @@
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@
 #include "usage.h"
 #include "version.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunKorac(int argc, char** argv) {
     using namespace kora::cli;
     std::vector<std::string> arguments = kora::ProgramArguments(argc, argv);
     if (arguments.empty()) {
@@ -62,4 +65,18 @@ int main(int argc, char** argv) {
     if (command == "map") return RunMapCommand(arguments);
     UsageError("unknown command " + command);
     return kExitUsage;
+}
+
+}  // namespace
+
+// Running out of memory anywhere (a damaged project's field of gigabytes, a
+// picture beyond the memory there is) ends the command with a message;
+// whatever was open is closed and the work folder removed on the way out.
+int main(int argc, char** argv) {
+    try {
+        return RunKorac(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "korac: out of memory; stopped\n";
+        return kora::cli::kExitOutOfMemory;
+    }
 }

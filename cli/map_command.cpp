@@ -1,6 +1,7 @@
 #include "map_command.h"
 
 #include <charconv>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -8,6 +9,7 @@
 #include "dot_writer.h"
 #include "file_helpers.h"
 #include "graphviz_render.h"
+#include "native_path.h"
 #include "neighbourhood.h"
 #include "project_source.h"
 #include "story_reading.h"
@@ -25,7 +27,28 @@ struct MapOptions {
     MapFile kind = MapFile::kSvg;
     std::optional<std::string> from;  // the scene the map starts from
     int depth = -1;                   // -1: not given
+    bool overwrite = false;           // replace a file that is not a map of ours
 };
+
+// Whether the file at path is a map this command drew: its graph's name in
+// the DOT text or in the title Graphviz writes into an SVG. A PNG carries no
+// such mark, and a link is never one.
+bool DrawnByMap(const std::string& path, MapFile kind) {
+    std::error_code error;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(NativePath(path), error)))
+        return false;
+    std::string start;
+    if (!ReadFileStart(path, 4096, start)) return false;
+    if (kind == MapFile::kDot) return start.rfind("digraph story_map {", 0) == 0;
+    if (kind == MapFile::kSvg) return start.find("<!-- Title: story_map ") != std::string::npos;
+    return false;
+}
+
+bool SomethingAt(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::symlink_status(NativePath(path), error).type() !=
+           std::filesystem::file_type::not_found;
+}
 
 // The depth a --from without --depth draws.
 constexpr int kDefaultDepth = 3;
@@ -43,6 +66,7 @@ bool ParseOptions(const std::vector<std::string>& arguments, MapOptions& options
              .Value("--output", options.output)
              .Value("--from", options.from)
              .Value("--depth", depth)
+             .Flag("--overwrite", options.overwrite)
              .Parse(arguments, options.input))
         return false;
     if (depth && !ParseDepth(*depth, options.depth)) {
@@ -74,6 +98,14 @@ int RunMapCommand(const std::vector<std::string>& arguments) {
     }
     if (!source.note.empty()) std::cerr << "korac: note: " << source.note << "\n";
     if (options.output.empty()) options.output = source.source + ".svg";
+
+    // A file of the author's under the map's name is never replaced unasked.
+    if (!options.overwrite && SomethingAt(options.output) &&
+        !DrawnByMap(options.output, options.kind)) {
+        std::cerr << "korac: " << options.output
+                  << " exists and is not a map korac drew; --overwrite replaces it\n";
+        return kExitUsage;
+    }
 
     storymap::StoryReading story = storymap::ReadStoryFile(source.source);
     if (!story) {
@@ -108,7 +140,7 @@ int RunMapCommand(const std::vector<std::string>& arguments) {
         }
         bytes = map.bytes;
     }
-    if (const FileStatus written = WriteFileReplacing(options.output, bytes); !written) {
+    if (const FileStatus written = WriteFileInPlace(options.output, bytes); !written) {
         std::cerr << "korac: " << written.failure.path << ": " << written.failure.reason << "\n";
         return kExitMapFailed;
     }

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "command_options.h"
+#include "compile_checks.h"
 #include "field_options.h"
 #include "file_helpers.h"
 #include "native_path.h"
@@ -17,6 +18,7 @@
 #include "project_messages.h"
 #include "shift_jis.h"
 #include "starter_files.h"
+#include "text_suffix.h"
 #include "usage.h"
 
 namespace kora::cli {
@@ -71,11 +73,29 @@ std::string LoginName() {
     return "author";
 }
 
-// The first characters (not bytes) of a UTF-8 text.
-std::string FirstCharacters(const std::string& text, size_t count) {
+// The longest start of a UTF-8 text, whole characters only, that the name
+// on the handheld can hold: at most its characters and its bytes of
+// Shift-JIS, without a closing "_S".
+std::string PalmNameFrom(const std::string& text) {
     std::optional<std::u32string> characters = Utf8ToUnicode(text);
-    if (!characters || characters->size() <= count) return text;
-    return UnicodeToUtf8(std::u32string_view(*characters).substr(0, count));
+    if (!characters) return text;
+    std::u32string_view name(*characters);
+    if (name.size() > kPalmNameCharacterLimit) name = name.substr(0, kPalmNameCharacterLimit);
+    for (;;) {
+        const std::string utf8 = UnicodeToUtf8(name);
+        const std::optional<std::string> bytes = Utf8ToShiftJis(utf8);
+        if (name.empty() || !bytes || !PalmNameRefused(utf8)) return utf8;
+        name.remove_suffix(1);
+    }
+}
+
+// Why the name on the handheld is refused, in words.
+std::string PalmNameProblem(const std::string& name) {
+    if (EndsWith(name, "_S")) return "it ends in _S, which the player's save database adds";
+    const std::optional<std::string> bytes = Utf8ToShiftJis(name);
+    return "it is " + std::to_string(bytes ? bytes->size() : name.size()) +
+           " bytes of Shift-JIS; the handheld holds " + std::to_string(kPalmNameByteLimit) +
+           " bytes (" + std::to_string(kPalmNameCharacterLimit) + " characters)";
 }
 
 // The name of a file without its last extension: story.txt gives story.
@@ -89,9 +109,8 @@ void FillFields(const NewOptions& options, const std::string& source, ProjectFie
     const std::string stem = Stem(FileNamePart(source));
     const std::string scenario_name =
         options.fields.scenario_name.empty() ? stem : options.fields.scenario_name;
-    const std::string palm_name = options.fields.palm_name.empty()
-                                      ? FirstCharacters(scenario_name, kPalmNameLimit)
-                                      : options.fields.palm_name;
+    const std::string palm_name =
+        options.fields.palm_name.empty() ? PalmNameFrom(scenario_name) : options.fields.palm_name;
     fields.SetText(TextField::SourceFile, source);
     fields.SetText(TextField::OutputFile, options.output.empty() ? stem + ".prc" : options.output);
     fields.SetText(TextField::CreatorId,
@@ -155,6 +174,18 @@ int RunNewCommand(const std::vector<std::string>& arguments) {
 
     InMemoryProjectFields fields;
     FillFields(options, source, fields);
+    // Nothing is written for a field that the project file or the handheld
+    // cannot hold: a line break would shift the project's lines.
+    if (const std::optional<std::string> out = FieldOutOfBounds(fields)) {
+        std::cerr << "korac: " << *out << "\n";
+        return kExitUsage;
+    }
+    if (const std::string palm_name = fields.Text(TextField::PalmName);
+        PalmNameRefused(palm_name)) {
+        std::cerr << "korac: --palm-name " << palm_name << ": " << PalmNameProblem(palm_name)
+                  << "\n";
+        return kExitUsage;
+    }
     const std::optional<std::string> bytes = EncodeProjectFile(fields);
     if (!bytes) {
         std::cerr << "korac: a field holds a character Shift-JIS cannot represent\n";

@@ -17,7 +17,7 @@ ProjectSource SourceOfArgument(const std::string& argument) {
         return found;
     }
     std::string bytes;
-    if (const FileStatus read = ReadWholeFile(argument, bytes); !read) {
+    if (const FileStatus read = ReadProjectFile(argument, bytes); !read) {
         found.failure = argument + ": " + read.failure.reason;
         return found;
     }
@@ -29,8 +29,7 @@ ProjectSource SourceOfArgument(const std::string& argument) {
     const std::string beside = argument.substr(0, argument.size() - 4);
     found.ok = true;
     if (const std::optional<std::string> named = ChooseProjectSource(fields, beside)) {
-        found.note = "the project names " + (named->empty() ? std::string("no source") : *named) +
-                     ", which does not exist; using " + beside + " beside the project file";
+        found.note = SourceChoiceNote(*named, fields.Text(TextField::SourceFile));
     }
     found.source = fields.Text(TextField::SourceFile);
     return found;

@@ -89,7 +89,7 @@ Exit status: 0 clean or warnings only, 1 errors (or warnings with --werror),
 )"},
     {"map", "draw the story map: every scene and the ways between them",
      R"(Usage: korac map PROJECT|SOURCE [-o FILE.svg|FILE.png|FILE.dot] [--from LABEL]
-                [--depth N]
+                [--depth N] [--overwrite]
 
 Draws the scenario's scenes and how they connect: one box per scene (its
 label, the line that opens it, the start of its first text), an arrow for
@@ -102,6 +102,9 @@ PROJECT is a project file (SOURCE.krv) or its source path.
   --from LABEL  only the scene with this label and the scenes ahead of it,
                 up to --depth steps (3 when not given)
   --depth N     how many steps ahead to draw; alone, from the first scene
+  --overwrite   replace the file even when it is not a map korac drew (an
+                SVG or DOT map of its own is replaced without it; a PNG or
+                any other file is kept, and nothing is drawn)
 Japanese text is set in IPAGothic (Debian: fonts-ipafont-gothic).
 )"},
     {"help", "show a subcommand's options: korac help COMMAND",
@@ -164,6 +167,7 @@ Exit status:
   7    another compile of the same source folder did not end within five
        seconds
   8    the map was not drawn or not written
+  9    the memory ran out (the work folder is removed)
   129, 130, 143  stopped by SIGHUP, Ctrl-C (SIGINT) or SIGTERM
 )";
 }

@@ -16,6 +16,7 @@ enum ExitStatus {
     kExitCancelled = 6,
     kExitFolderInUse = 7,
     kExitMapFailed = 8,
+    kExitOutOfMemory = 9,
     kExitInterrupted = 130,
 };
 

@@ -185,6 +185,17 @@ FileStatus ReadWholeFile(const std::string& path, std::string& bytes) {
     return ReadFileInBlocks(path, append);
 }
 
+FileStatus ReadFileStart(const std::string& path, size_t limit, std::string& bytes) {
+    bytes.clear();
+    auto append = [&](std::string_view block, bool is_last,
+                      std::optional<size_t>) -> std::optional<size_t> {
+        bytes.append(block.substr(0, std::min(block.size(), limit - bytes.size())));
+        if (is_last || bytes.size() >= limit) return std::nullopt;
+        return block.size();
+    };
+    return ReadFileInBlocks(path, append);
+}
+
 FileStatus WriteFileReplacing(const std::string& requested_path, const std::string& bytes) {
     std::string path;
     if (FileStatus found = FileToReplace(requested_path, path); !found) return found;
@@ -194,6 +205,52 @@ FileStatus WriteFileReplacing(const std::string& requested_path, const std::stri
     if (done) done = staged.FlushToDisk();
     if (done) done = staged.Commit();
     if (!done) done.failure.path = requested_path;
+    return done;
+}
+
+namespace {
+
+// A staged file of path: "." + its name + "." + a suffix of up to six
+// letters and digits.
+bool IsStagedFileOf(const std::string& name, const std::string& final_name) {
+    const std::string prefix = "." + final_name + ".";
+    if (name.size() <= prefix.size() || name.size() > prefix.size() + 6 ||
+        name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return std::all_of(
+        name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        });
+}
+
+void RemoveLeftStagedFiles(const std::string& path) {
+    const std::string folder = DirectoryPart(path);
+    const std::string final_name = FileNamePart(path);
+    std::error_code error;
+    fs::directory_iterator entries(NativeFolderPath(folder.empty() ? "." : folder), error);
+    if (error) return;
+    std::vector<fs::path> left;
+    for (const fs::directory_entry& entry : entries) {
+        std::error_code status_error;
+        if (!entry.is_regular_file(status_error) || entry.is_symlink(status_error)) continue;
+        if (IsStagedFileOf(Utf8Path(entry.path().filename()), final_name))
+            left.push_back(entry.path());
+    }
+    for (const fs::path& file : left) fs::remove(file, error);
+}
+
+}  // namespace
+
+FileStatus WriteFileInPlace(const std::string& path, const std::string& bytes) {
+    std::string followed;
+    if (FileStatus found = FileToReplace(path, followed); !found) return found;
+    RemoveLeftStagedFiles(path);
+    StagedFile staged;
+    FileStatus done = staged.Create(path);
+    if (done) done = staged.Write(bytes);
+    if (done) done = staged.FlushToDisk();
+    if (done) done = staged.Commit();
+    if (!done) done.failure.path = path;
     return done;
 }
 

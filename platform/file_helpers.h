@@ -79,6 +79,11 @@ FileStatus RenameFile(const std::string& from, const std::string& to);
 // whole. A link stays a link (POSIX): the file it leads to is replaced. A
 // write-protected file is refused, as an editor refuses it.
 FileStatus WriteFileReplacing(const std::string& path, const std::string& bytes);
+// WriteFileReplacing for a file this program makes: the new file takes the
+// place of path's own entry, so a link standing there is itself replaced and
+// the file it leads to is never written. Staged files of path left by a
+// build that was killed (".NAME.XXXXXX" beside it) are removed first.
+FileStatus WriteFileInPlace(const std::string& path, const std::string& bytes);
 // Reads a file from its start, handing the bytes to a BlockReader block by
 // block: the bytes not used yet, whether they end the file, and the file's
 // size as the system gave it before the reading (a hint). The reader returns
@@ -91,6 +96,9 @@ using BlockReader = std::function<std::optional<size_t>(std::string_view bytes, 
 FileStatus ReadFileInBlocks(const std::string& path, const BlockReader& take);
 // The whole content of a file, failing as ReadFileInBlocks does.
 FileStatus ReadWholeFile(const std::string& path, std::string& bytes);
+// The file's first `limit` bytes at most (all of a shorter file): a file
+// whose sensible size is known costs no more however large it is.
+FileStatus ReadFileStart(const std::string& path, size_t limit, std::string& bytes);
 
 // True when both paths name the same existing folder, however spelled
 // (letter case, links, "." and ".."). False when either does not exist.

@@ -15,7 +15,7 @@ class RealFiles : public FileSystem {
     FileStatus Install(const std::string& from, const std::string& to) override {
         std::string bytes;
         if (FileStatus read = ReadWholeFile(from, bytes); !read) return read;
-        return WriteFileReplacing(to, bytes);
+        return WriteFileInPlace(to, bytes);
     }
     FileStatus SetCurrentFolder(const std::string& folder) override {
         return kora::SetCurrentFolder(folder);
@@ -27,7 +27,7 @@ class RealFiles : public FileSystem {
     }
     FileStatus LockFolder(const std::string& area, const std::string& folder,
                           FileLock& lock) override {
-        return lock.TryLock(FolderLockPath(area, folder));
+        return lock.TryLockFolder(area, folder);
     }
     FileStatus MakeWorkFolder(const std::string& area, WorkFolder& folder) override {
         return folder.Make(area);

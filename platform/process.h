@@ -41,6 +41,12 @@ RunStatus RunAndWait(const std::string& program_path, const std::vector<std::str
 
 inline constexpr int kStopGraceMilliseconds = 2000;
 
+// Called first by a tool: when the program that started it dies, even killed
+// outright, the tool is asked to end (SIGTERM on Linux, so that it removes
+// its staged files), and a tool whose starter died already ends at once.
+// Elsewhere nothing; on Windows the starter's job object ends its tools.
+void EndWithStarter();
+
 // Hands a file to the desktop ("Open"): xdg-open on POSIX, the shell's
 // association on Windows. False when the hand-over was refused.
 bool OpenWithShell(const std::string& path);

@@ -1,5 +1,8 @@
 #include <signal.h>
 #include <spawn.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -167,6 +170,15 @@ RunStatus RunAndWait(const std::string& program_path, const std::vector<std::str
     RunStatus status = WaitForEnd(pid, keep_waiting);
     status.output = output.Contents();
     return status;
+}
+
+void EndWithStarter() {
+#ifdef __linux__
+    const pid_t starter = getppid();
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // The starter died before the request took hold: the tool was adopted.
+    if (getppid() != starter) raise(SIGTERM);
+#endif
 }
 
 bool OpenWithShell(const std::string& path) {

@@ -14,6 +14,24 @@
 namespace kora {
 namespace {
 
+// The job every tool runs in: closed by the system when this process ends,
+// however it ends, and its tools with it. nullptr when it cannot be made.
+HANDLE ToolJob() {
+    static const HANDLE job = [] {
+        const HANDLE made = CreateJobObjectW(nullptr, nullptr);
+        if (made == nullptr) return made;
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (!SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits,
+                                     sizeof limits)) {
+            CloseHandle(made);
+            return HANDLE{nullptr};
+        }
+        return made;
+    }();
+    return job;
+}
+
 // One argument quoted by the rules the C run-time uses to split a command
 // line: backslashes count only before a double quote.
 std::wstring QuoteArgument(const std::wstring& argument) {
@@ -103,7 +121,7 @@ RunStatus RunAndWait(const std::string& program_path, const std::vector<std::str
     // A process group of its own keeps a Ctrl-C on the console from reaching
     // the tool: it reaches us, and we stop the tool and clean up.
     if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, capture,
-                        CREATE_NEW_PROCESS_GROUP, nullptr,
+                        CREATE_NEW_PROCESS_GROUP | CREATE_SUSPENDED, nullptr,
                         folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
         RunStatus failed;
         failed.result = RunResult::kCouldNotStart;
@@ -112,6 +130,10 @@ RunStatus RunAndWait(const std::string& program_path, const std::vector<std::str
         if (capture) CloseHandle(output);
         return failed;
     }
+    // In the job before it runs a single instruction: a tool never outlives
+    // us, however we end.
+    if (const HANDLE job = ToolJob()) AssignProcessToJobObject(job, process.hProcess);
+    ResumeThread(process.hThread);
     CloseHandle(process.hThread);
     RunStatus status;
     for (;;) {
@@ -135,6 +157,8 @@ RunStatus RunAndWait(const std::string& program_path, const std::vector<std::str
     }
     return status;
 }
+
+void EndWithStarter() {}
 
 bool OpenWithShell(const std::string& path) {
     const std::wstring file = Wide(path);

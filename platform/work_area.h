@@ -11,8 +11,8 @@ namespace kora {
 // system's temporary folder ("kora-work-UID" on POSIX, "kora-work" on
 // Windows). It holds one work folder per running compile
 // ("kora-compile-XXXXXX", with "kora-compile-XXXXXX.lock" beside it, held
-// while the compile runs) and one lock file per source folder
-// ("folder-HASH.lock"). Nothing in it belongs to the user: a work folder
+// while the compile runs) and, on Windows, one lock file per source folder
+// being compiled ("folder-HASH.lock"). Nothing in it belongs to the user: a work folder
 // whose lock nobody holds was left by a compile that did not end, and is
 // removed by the next one.
 
@@ -31,6 +31,12 @@ class FileLock {
     // waiting. Succeeds with Held() false when another holder has it; fails
     // when the file cannot be opened.
     FileStatus TryLock(const std::string& path);
+    // Takes the lock that stands for a source folder, without waiting, as
+    // TryLock does. On POSIX it is a lock on the folder itself (on an open
+    // handle of it), so it holds whatever work area each compile uses; on
+    // Windows a lock file in the area, removed once its last holder lets
+    // it go.
+    FileStatus TryLockFolder(const std::string& area, const std::string& folder);
     bool Held() const { return handle_ != kNone; }
     void Release();
 

@@ -44,6 +44,20 @@ FileStatus FileLock::TryLock(const std::string& path) {
     return FileStatus::Failed(path, "the lock file keeps being replaced");
 }
 
+FileStatus FileLock::TryLockFolder(const std::string&, const std::string& folder) {
+    Release();
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return FileStatus::Failed(folder, std::strerror(errno));
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int saved = errno;
+        close(fd);
+        if (saved == EWOULDBLOCK || saved == EINTR) return {};
+        return FileStatus::Failed(folder, std::strerror(saved));
+    }
+    handle_ = fd;
+    return {};
+}
+
 void FileLock::Release() {
     if (handle_ == kNone) return;
     close(static_cast<int>(handle_));

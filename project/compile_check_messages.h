@@ -22,10 +22,13 @@ inline constexpr const char* kFolderNotWritableMessage = "出力フォルダに�
 inline constexpr const char* kPalmNameMessage =
     "パーム上での名前が長すぎか、最後に_Sがついています。\r\n_Sはつけないで下さい";
 // The output name, checked after the sixteen: a PRC file that is none of the
-// scenario's own files.
+// scenario's own files; the last two are followed by CR LF and the file.
 inline constexpr const char* kOutputNotPrcMessage =
     "出力ファイル名は.prcで終わる名前にしてください";
 inline constexpr const char* kOutputIsInputMessage =
     "出力ファイルがソースファイル、プロジェクトファイルまたは画像と同じです";
+// The output's name is a link; followed by CR LF and the output.
+inline constexpr const char* kOutputIsLinkMessage =
+    "出力ファイルがリンクです。リンク先を上書きしないよう、リンクではない名前を指定してください";
 
 }  // namespace kora

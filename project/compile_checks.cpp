@@ -1,13 +1,17 @@
 #include "compile_checks.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "compile_check_messages.h"
 #include "file_helpers.h"
 #include "native_path.h"
+#include "project_file.h"
+#include "project_messages.h"
 #include "shift_jis.h"
 #include "text_suffix.h"
 
@@ -20,6 +24,46 @@ size_t CharacterCount(const std::string& text) {
     return characters ? characters->size() : text.size();
 }
 
+// Bytes of Shift-JIS; a text Shift-JIS cannot hold (refused by the
+// translation with its own message) counts its UTF-8 bytes.
+size_t ShiftJisByteCount(const std::string& text) {
+    auto bytes = Utf8ToShiftJis(text);
+    return bytes ? bytes->size() : text.size();
+}
+
+bool HasLineBreak(const std::string& text) {
+    return text.find_first_of("\r\n") != std::string::npos;
+}
+
+bool HasControlCharacter(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+}
+
+struct FieldBound {
+    TextField field;
+    const char* name;
+    bool text;          // any control character is refused, not a line break alone
+    size_t byte_limit;  // 0: the project file's line limit alone
+};
+
+constexpr FieldBound kFieldBounds[] = {
+    {TextField::SourceFile, "ソースファイル", false, 0},
+    {TextField::OutputFile, "出力ファイル", false, 0},
+    {TextField::CreatorId, "クリエイターID", true, 0},
+    {TextField::ScenarioName, "シナリオ名", true, kTitleTextByteLimit},
+    {TextField::Author, "作者名", true, kTitleTextByteLimit},
+    {TextField::CreationDate, "作成日時", true, kTitleTextByteLimit},
+    {TextField::PalmName, "パーム上での名前", true, 0},
+    {TextField::LargeIcon, "アイコン(大)", false, 0},
+    {TextField::TitlePicture, "タイトル画像", false, 0},
+    {TextField::SmallIcon, "アイコン(小)", false, 0},
+};
+
+}  // namespace
+
 bool PalmNameRefused(const std::string& name) {
     if (EndsWith(name, "_S") || CharacterCount(name) > kPalmNameCharacterLimit) return true;
     // A name that cannot be written in Shift-JIS at all is refused by the
@@ -27,6 +71,24 @@ bool PalmNameRefused(const std::string& name) {
     auto bytes = Utf8ToShiftJis(name);
     return bytes && bytes->size() > kPalmNameByteLimit;
 }
+
+std::optional<std::string> FieldOutOfBounds(const ProjectFields& fields) {
+    for (const FieldBound& bound : kFieldBounds) {
+        const std::string text = fields.Text(bound.field);
+        const std::string name = std::string("「") + bound.name + "」";
+        if (bound.text ? HasControlCharacter(text) : HasLineBreak(text))
+            return name + "に改行や制御文字は使えません";
+        const size_t limit = bound.byte_limit != 0 ? bound.byte_limit : kProjectLineLimit;
+        const size_t bytes = ShiftJisByteCount(text);
+        if (bytes > limit) {
+            return name + "が長すぎます (Shift-JISで" + std::to_string(limit) + "バイトまで、" +
+                   std::to_string(bytes) + "バイトあります)";
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
 
 bool EndsWithPrc(const std::string& name) {
     if (name.size() < 4) return false;
@@ -42,16 +104,25 @@ bool SameExistingFile(const std::string& a, const std::string& b) {
     return std::filesystem::equivalent(NativePath(a), NativePath(b), error) && !error;
 }
 
-// The project file ends in .krv and is never a PRC name; the source or a
-// picture might be.
-bool OutputIsAnInput(const ProjectFields& fields, const std::string& output) {
+// A link at the output's name would have the build write wherever it leads:
+// the project, a picture, any file of the user's.
+bool IsLink(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(NativePath(path), error)) &&
+           !error;
+}
+
+// The input the output is, under another name (a second link to one file)
+// or its own: the source, the project file or a picture; empty when none.
+std::string InputTheOutputIs(const ProjectFields& fields, const std::string& output) {
     const std::string source = fields.Text(TextField::SourceFile);
     const std::string folder = DirectoryPart(source);
-    for (TextField picture :
-         {TextField::LargeIcon, TextField::TitlePicture, TextField::SmallIcon}) {
-        if (SameExistingFile(output, folder + fields.Text(picture))) return true;
-    }
-    return SameExistingFile(output, source);
+    std::vector<std::string> inputs = {source, source + kProjectFileSuffix};
+    for (TextField picture : {TextField::LargeIcon, TextField::TitlePicture, TextField::SmallIcon})
+        inputs.push_back(folder + fields.Text(picture));
+    for (const std::string& input : inputs)
+        if (SameExistingFile(output, input)) return input;
+    return {};
 }
 
 }  // namespace
@@ -76,6 +147,8 @@ void RunChecks(const ProjectFields& fields, bool probe_folder, Visit&& failed) {
     const std::string folder = DirectoryPart(source);
     const std::string output = OutputPath(fields);
 
+    // The file a failing check names after its message, where it names one.
+    std::string named;
     const std::pair<std::function<bool()>, const char*> checks[] = {
         {[&] { return source.empty(); }, kNoSourceMessage},
         {[&] { return FileNamePart(source) == source; }, kSourceNotFullPathMessage},
@@ -86,6 +159,12 @@ void RunChecks(const ProjectFields& fields, bool probe_folder, Visit&& failed) {
         {[&] { return text(TextField::Author).empty(); }, kNoAuthorMessage},
         {[&] { return text(TextField::CreationDate).empty(); }, kNoDateMessage},
         {[&] { return text(TextField::PalmName).empty(); }, kNoPalmNameMessage},
+        {[&] {
+             const std::optional<std::string> out = FieldOutOfBounds(fields);
+             if (out) named = *out;
+             return out.has_value();
+         },
+         nullptr},
         {[&] { return text(TextField::LargeIcon).empty() && large_icon; }, kNoLargeIconMessage},
         {[&] { return text(TextField::TitlePicture).empty() && title_picture; },
          kNoTitlePictureMessage},
@@ -100,18 +179,27 @@ void RunChecks(const ProjectFields& fields, bool probe_folder, Visit&& failed) {
          kFolderNotWritableMessage},
         {[&] { return PalmNameRefused(text(TextField::PalmName)); }, kPalmNameMessage},
         {[&] { return !EndsWithPrc(output); }, kOutputNotPrcMessage},
-        {[&] { return OutputIsAnInput(fields, output); }, kOutputIsInputMessage},
+        {[&] { return IsLink(output) && !(named = output).empty(); }, kOutputIsLinkMessage},
+        {[&] { return !(named = InputTheOutputIs(fields, output)).empty(); },
+         kOutputIsInputMessage},
     };
-    for (const auto& [fails, message] : checks)
-        if (fails() && !failed(message)) return;
+    for (const auto& [fails, message] : checks) {
+        named.clear();
+        if (!fails()) continue;
+        // A check without a fixed message says all in the text it names.
+        const std::string said = message == nullptr ? named
+                                 : named.empty()    ? std::string(message)
+                                                    : message + std::string("\r\n") + named;
+        if (!failed(said)) return;
+    }
 }
 
 }  // namespace
 
 std::optional<std::string> FirstFailedCheck(const ProjectFields& fields) {
     std::optional<std::string> first;
-    RunChecks(fields, true, [&](const char* message) {
-        first = message;
+    RunChecks(fields, true, [&](std::string message) {
+        first = std::move(message);
         return false;
     });
     return first;
@@ -119,8 +207,8 @@ std::optional<std::string> FirstFailedCheck(const ProjectFields& fields) {
 
 std::vector<std::string> AllFailedChecks(const ProjectFields& fields) {
     std::vector<std::string> failed;
-    RunChecks(fields, false, [&](const char* message) {
-        failed.emplace_back(message);
+    RunChecks(fields, false, [&](std::string message) {
+        failed.push_back(std::move(message));
         return true;
     });
     return failed;

@@ -9,9 +9,26 @@
 namespace kora {
 
 // The longest name on the handheld: the box takes 29 characters, and the
-// database name field holds 31 bytes of Shift-JIS before its ending zero.
+// database name holds 31 bytes of Shift-JIS before its ending zero, of which
+// the player's save database adds "_S": 29 bytes are left for the name.
 inline constexpr size_t kPalmNameCharacterLimit = kPalmNameLimit;
-inline constexpr size_t kPalmNameByteLimit = 31;
+inline constexpr size_t kPalmNameByteLimit = 29;
+
+// The longest scenario name, author and date, in bytes of Shift-JIS. The
+// name is the title form's title and, with the author and the date, a part
+// of the copyright alert and of the first string table: 255 bytes each keeps
+// every one of those resources far below their 64 KB, and is more than the
+// 157-pixel title and the alert can show.
+inline constexpr size_t kTitleTextByteLimit = 255;
+
+// The message for the first field that breaks its bound, naming the field: a
+// line break or another control character in a text (a line break alone in
+// a file name), or more bytes than the field holds. nullopt when every field
+// is within bounds. The name on the handheld has its own check.
+std::optional<std::string> FieldOutOfBounds(const ProjectFields& fields);
+
+// True when the name on the handheld is too long or ends in "_S".
+bool PalmNameRefused(const std::string& name);
 
 // Where the compile writes the output: the output field as the absolute
 // path it is, or relative to the source's folder. The one resolution of the

@@ -32,6 +32,11 @@ std::string FullPath(const std::string& path) {
     return error ? path : Utf8Path(full.lexically_normal());
 }
 
+bool SameExistingFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(NativePath(a), NativePath(b), error) && !error;
+}
+
 }  // namespace
 
 std::string ProjectSourcePath(const std::string& project_or_source) {
@@ -45,10 +50,41 @@ bool IsProjectFilePath(const std::string& path) {
 }
 
 std::optional<std::string> ChooseProjectSource(ProjectFields& fields, const std::string& beside) {
-    std::string named = fields.Text(TextField::SourceFile);
-    if (named == beside || FileExists(named)) return std::nullopt;
-    fields.SetText(TextField::SourceFile, beside);
+    const std::string named = fields.Text(TextField::SourceFile);
+    if (named == beside) return std::nullopt;
+    std::string chosen;
+    if (!FileExists(named)) {
+        chosen = beside;
+    } else if (!SameFolder(DirectoryPart(named), DirectoryPart(beside)) &&
+               !SameExistingFile(named, beside)) {
+        // A copied or moved folder: the copy's own source, of the recorded
+        // name, is the one its project means, never the original's.
+        const std::string copy = DirectoryPart(beside) + FileNamePart(named);
+        if (!FileExists(copy)) return std::nullopt;
+        chosen = copy;
+    } else {
+        return std::nullopt;
+    }
+    fields.SetText(TextField::SourceFile, chosen);
+    // An output recorded as a full path in the old source's folder follows
+    // the source: the PRC goes beside the source that is built.
+    const std::string output = fields.Text(TextField::OutputFile);
+    if (!named.empty() && NativePath(output).is_absolute() &&
+        DirectoryPart(output) == DirectoryPart(named)) {
+        fields.SetText(TextField::OutputFile, FileNamePart(output));
+    }
     return named;
+}
+
+std::string SourceChoiceNote(const std::string& replaced, const std::string& chosen) {
+    if (replaced.empty())
+        return "the project names no source; using " + chosen + " beside the project file";
+    if (!FileExists(replaced)) {
+        return "the project names " + replaced + ", which does not exist; using " + chosen +
+               " beside the project file";
+    }
+    return "the project names " + replaced + " in another folder; using " + chosen +
+           " beside the project file";
 }
 
 std::optional<std::string> SourcePathFromDrop(const std::vector<std::string>& paths) {

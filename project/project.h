@@ -75,6 +75,13 @@ class ProjectCommands {
     SettingsStore& store_;
     UserInterface& ui_;
     std::optional<LoadFault> last_load_fault_;
+    // The opened project whose source field names another file than the
+    // source beside it: saves of that source go to the project's own file.
+    struct OpenedElsewhere {
+        std::string source;
+        std::string own;
+    };
+    std::optional<OpenedElsewhere> opened_elsewhere_;
 };
 
 // A drop on a source box, the main window's or the translation window's: the
@@ -92,8 +99,15 @@ bool IsProjectFilePath(const std::string& path);
 
 // The source an opened project compiles: the one its source field names, or
 // the source beside the project file (`beside`) when the named one does not
-// exist, as after the story's folder was moved. Sets the field to the choice
-// and returns the name it replaced, if it replaced one.
+// exist, as after the story's folder was moved; and when the named one lies
+// in another folder and a file of its name lies beside the project file, as
+// after the folder was copied, that file beside it. An output recorded as a
+// full path in the replaced source's folder becomes its name alone, so the
+// PRC goes beside the source that is built. Sets the field to the choice and
+// returns the name it replaced, if it replaced one.
 std::optional<std::string> ChooseProjectSource(ProjectFields& fields, const std::string& beside);
+
+// The one line that says why the source `chosen` replaced `replaced`.
+std::string SourceChoiceNote(const std::string& replaced, const std::string& chosen);
 
 }  // namespace kora

@@ -7,15 +7,19 @@ namespace kora {
 
 void ProjectCommands::SaveProject(const std::string& path) {
     if (!FileExists(path)) return;
+    // An opened project that compiles a source of another name is saved to
+    // its own file, never to the project file beside that other source.
+    const std::string own =
+        opened_elsewhere_ && opened_elsewhere_->source == path ? opened_elsewhere_->own : path;
     // The whole file is made before anything is written, and it replaces the
     // old one only once it is complete, so a failed save loses nothing.
     const std::optional<std::string> bytes = EncodeProjectFile(fields_);
-    if (!bytes || !WriteFileReplacing(path + kProjectFileSuffix, *bytes)) {
+    if (!bytes || !WriteFileReplacing(own + kProjectFileSuffix, *bytes)) {
         ui_.ShowMessage(kProjectWriteFailedMessage);
         state_.CurrentProject.clear();
         return;
     }
-    state_.CurrentProject = path;
+    state_.CurrentProject = own;
 }
 
 void ProjectCommands::LoadProject(const std::string& Filename) {
@@ -24,7 +28,7 @@ void ProjectCommands::LoadProject(const std::string& Filename) {
     const std::string project_file = Filename + kProjectFileSuffix;
     std::string bytes;
     ProjectFileFault fault;
-    const FileStatus read = ReadWholeFile(project_file, bytes);
+    const FileStatus read = ReadProjectFile(project_file, bytes);
     if (!read) fault.reason = read.failure.reason;
     if (!read || !DecodeProjectFile(bytes, fields_, &fault)) {
         last_load_fault_ = LoadFault{project_file, fault};
@@ -36,16 +40,20 @@ void ProjectCommands::LoadProject(const std::string& Filename) {
 }
 
 std::optional<std::string> ProjectCommands::OpenProject(const std::string& Filename) {
+    opened_elsewhere_.reset();
     LoadProject(Filename);
     if (!FileExists(Filename) || state_.CurrentProject != Filename) return std::nullopt;
-    return ChooseProjectSource(fields_, Filename);
+    std::optional<std::string> replaced = ChooseProjectSource(fields_, Filename);
+    const std::string source = fields_.Text(TextField::SourceFile);
+    if (source != Filename) opened_elsewhere_ = OpenedElsewhere{source, Filename};
+    return replaced;
 }
 
 bool ProjectCommands::HasUnsavedEdits() const {
     InMemoryProjectFields saved;
     std::string bytes;
     const std::string source = fields_.Text(TextField::SourceFile);
-    if (source.empty() || !ReadWholeFile(source + kProjectFileSuffix, bytes) ||
+    if (source.empty() || !ReadProjectFile(source + kProjectFileSuffix, bytes) ||
         !DecodeProjectFile(bytes, saved)) {
         saved = InMemoryProjectFields();
         saved.SetCheck(CheckField::Color16, kUnchecked);

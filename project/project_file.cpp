@@ -88,6 +88,12 @@ std::optional<int> ReadStateLine(std::string_view line, StateLine which) {
     return std::nullopt;
 }
 
+FileStatus ReadProjectFile(const std::string& path, std::string& bytes) {
+    // One byte past the longest file: a longer file has a longer line among
+    // its first twelve, which the decoding finds.
+    return ReadFileStart(path, 12 * (kProjectLineLimit + 2) + 1, bytes);
+}
+
 std::optional<std::string> EncodeProjectFile(const ProjectFields& fields) {
     std::string bytes;
     for (int field = 1; field <= kFieldLineCount; ++field) {
@@ -132,6 +138,11 @@ bool DecodeProjectFile(std::string_view bytes, ProjectFields& fields, ProjectFil
         return fail(line, "the file ends after " + std::to_string(lines.size()) +
                               " lines; a project file has 12");
     };
+    for (size_t line = 0; line < lines.size() && line < size_t{kFieldLineCount} + 2; ++line) {
+        if (lines[line].size() > kProjectLineLimit)
+            return fail(line + 1,
+                        "the line is longer than " + std::to_string(kProjectLineLimit) + " bytes");
+    }
     size_t next = 0;
     for (int field = 1; field <= kFieldLineCount; ++field, ++next) {
         if (next >= lines.size()) return missing(next + 1);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "file_helpers.h"
 #include "project_fields.h"
 
 namespace kora {
@@ -16,6 +17,16 @@ namespace kora {
 // The bytes of the file for the fields as they now stand; nullopt when a
 // field holds a character Shift-JIS cannot represent (no "?" is ever made).
 std::optional<std::string> EncodeProjectFile(const ProjectFields& fields);
+
+// The longest line a project file may hold, its line end not counted: far
+// beyond any path or setting, and a damaged file's line of megabytes is a
+// load error at that line, not a field handed to the tools.
+inline constexpr size_t kProjectLineLimit = 65536;
+
+// The project file's bytes as far as a project file can reach (twelve lines
+// of the longest length and their ends); the rest of a larger file is never
+// read.
+FileStatus ReadProjectFile(const std::string& path, std::string& bytes);
 
 // Why a project file did not load: the line (1 to 12; 0 for the file as a
 // whole) and the reason, in words for the person.

@@ -22,7 +22,7 @@ SceneIndex MakeSceneIndex(const Scenario& scenario) {
     const ShiftJisCodes& codes = ShiftJisCodes::Get();
     SceneIndex index;
     for (int32_t i = 1; i <= scenario.SceneCount; ++i) {
-        index[codes.Fold(codes.Bytes(scenario.Scenes[i].Label))] = static_cast<int16_t>(i);
+        index[codes.Fold(codes.Bytes(scenario.Scenes[i].Label))] = i;
     }
     return index;
 }

@@ -18,7 +18,7 @@ std::string SmallIconLine(const std::string& file);
 std::string BitmapLine(int number, const std::string& file, int bitmap_mode);
 
 // Folded label (Shift-JIS, escaped) -> the last scene bearing it.
-using SceneIndex = std::unordered_map<std::string, int16_t>;
+using SceneIndex = std::unordered_map<std::string, int32_t>;
 SceneIndex MakeSceneIndex(const Scenario& scenario);
 
 // The room the reader leaves before each scene's items for the line ending of

@@ -23,7 +23,7 @@ enum TranslationError : int32_t {
     kNulCharacter = 12,
     kLineTooLong = 13,
     kOutOfMemory = 14,
-    kCancelledByUser = 99,  // stored by the tool run, never by a translation
+    kCancelledByUser = 99,  // a declined overwrite, or a translation stopped on request
 };
 
 // The text written into the log for an error code (without "Line n: ").

@@ -34,14 +34,27 @@ bool IsDefinitionLine(std::string_view line) {
     return true;
 }
 
-// Where the line that starts at start ends: at its first CR or LF, or at the
-// end of the text.
-size_t LineEnd(std::string_view text, size_t start) {
-    const std::string_view rest = text.substr(start);
-    const size_t line_feed = std::min(rest.find('\n'), rest.size());
-    const size_t carriage_return = rest.substr(0, line_feed).find('\r');
-    return start + std::min(carriage_return, line_feed);
-}
+// Where each line of a text ends: at its first CR or LF, or at the end of
+// the text. The next CR and the next LF found are kept until a line passes
+// them, so the text is searched once for each, however its lines end: a
+// text of bare CRs never searches its whole length again for an LF.
+class LineEnds {
+  public:
+    explicit LineEnds(std::string_view text) : text_(text) {}
+    size_t EndOf(size_t start) {
+        if (next_cr_ == kUnknown || next_cr_ < start) next_cr_ = Next('\r', start);
+        if (next_lf_ == kUnknown || next_lf_ < start) next_lf_ = Next('\n', start);
+        return std::min(next_cr_, next_lf_);
+    }
+
+  private:
+    size_t Next(char c, size_t start) const { return std::min(text_.find(c, start), text_.size()); }
+
+    static constexpr size_t kUnknown = static_cast<size_t>(-1);
+    std::string_view text_;
+    size_t next_cr_ = kUnknown;
+    size_t next_lf_ = kUnknown;
+};
 
 }  // namespace
 
@@ -191,8 +204,9 @@ void Translator::ReadSource(std::string_view source, bool stop_at_first_error) {
 // is_last. Returns the bytes read.
 size_t Translator::ReadLines(std::string_view source, bool is_last) {
     size_t start = 0;
+    LineEnds ends(source);
     while (start < source.size()) {
-        const size_t end = LineEnd(source, start);
+        const size_t end = ends.EndOf(start);
         size_t next;
         if (end == source.size()) {
             if (!is_last) return start;
@@ -210,6 +224,10 @@ size_t Translator::ReadLines(std::string_view source, bool is_last) {
             ErrorRisen = 0;
         }
         host_.Yield();
+        if (host_.StopRequested()) {
+            ErrorRisen = kCancelledByUser;
+            return next;
+        }
         start = next;
     }
     return start;

@@ -32,6 +32,9 @@ class TranslatorHost {
     virtual void AppendLogLine(const std::string& utf8_line) = 0;
     virtual void HideWindow() {}
     virtual void Yield() {}
+    // True once the person asked the run to stop; the translation then ends
+    // at the next line, as cancelled.
+    virtual bool StopRequested() { return false; }
 };
 
 inline constexpr int32_t kSceneItemLimit = 380;

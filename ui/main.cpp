@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     // The close steps have run; every window goes, and no handler after them.
     session.Window().SetProgramEnd([] { QCoreApplication::exit(0); });
     session.Start(kora::ArgumentText(QCoreApplication::arguments()));
-    // SIGTERM or SIGHUP: a running compile sees the stop, ends its tool and
+    // SIGTERM, SIGINT or SIGHUP: a running compile sees the stop, ends its tool and
     // cleans up; the program quits once it has.
     kora::CatchQuitSignals();
     QTimer stop_signal_watch;

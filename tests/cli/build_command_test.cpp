@@ -59,6 +59,7 @@ class BuildCommandTest : public ::testing::Test {
     }
 
     void WriteProject(const std::string& output) {
+        output_ = output;
         WriteFile(
             novel_ + "story.txt.krv",
             *Utf8ToShiftJis("/home/author/novel/story.txt\r\n" + output +
@@ -89,8 +90,12 @@ class BuildCommandTest : public ::testing::Test {
         return "korac: built " + prc + " (" + std::to_string(fs::file_size(PathFromUtf8(prc))) +
                " bytes)\n";
     }
+    // The first lines: what is built into which PRC, and why the source
+    // beside the project replaced the recorded one.
     std::string Note() const {
-        return "korac: note: the project names /home/author/novel/story.txt, which does not "
+        return "korac: building " + novel_ + "story.txt" +
+               (output_.empty() ? std::string() : " into " + novel_ + output_) +
+               "\nkorac: note: the project names /home/author/novel/story.txt, which does not "
                "exist; using " +
                novel_ + "story.txt beside the project file\n";
     }
@@ -101,6 +106,7 @@ class BuildCommandTest : public ::testing::Test {
     const std::string korac_ = program_ + "korac" + kProgramSuffix;
     const std::string log_ = root_.Path("tools.log");
     std::string stderr_;
+    std::string output_;  // the output field of the project last written
 };
 
 TEST_F(BuildCommandTest, BuildsTheProjectBesideItsSource) {
@@ -270,6 +276,45 @@ TEST_F(BuildCommandTest, ProjectDroppedOntoKoracIsBuiltAndItsMessagesStayToBeRea
                               "コンパイルが完了いたしました。\n"
                               "作成されたPRCファイルをインストール予約しますか？\n" +
                               kNotInstalled + Built() + after_build);
+}
+
+// A copied story folder whose project still names the original's source
+// builds the copy's own source into the copy's PRC; the original's folder
+// stays byte for byte as it was, its project and PRC included. A full output
+// path recorded in the original's folder follows the copy too.
+TEST_F(BuildCommandTest, ACopiedProjectBuildsItsOwnSourceAndLeavesTheOriginal) {
+    for (const std::string& output : {std::string("story.prc"), novel_ + "story.prc"}) {
+        const std::string copy = root_.Path("novel-2") + kPathSeparator;
+        fs::remove_all(PathFromUtf8(copy));
+        std::string project = ReadFile(novel_ + "story.txt.krv");
+        project.replace(0, project.find("\r\n"), novel_ + "story.txt");
+        project.replace(project.find("story.prc"), 9, output);
+        WriteFile(novel_ + "story.txt.krv", project);
+        WriteFile(novel_ + "story.prc", "original PRC");
+        fs::copy(PathFromUtf8(novel_), PathFromUtf8(copy));
+        WriteFile(copy + "story.prc", "copy's old PRC");
+        const auto original = FolderContents(novel_);
+
+        EXPECT_EQ(Run({copy + "story.txt.krv", "--overwrite"}), 0) << output;
+        EXPECT_EQ(FolderContents(novel_), original) << output;
+        EXPECT_EQ(ReadFile(copy + "story.prc"), "PRC y1.grc Tbmp0001.bin tSTR03e8.bin") << output;
+        const std::string errors = Stderr();
+        EXPECT_EQ(errors.substr(0, errors.find('\n') + 1),
+                  "korac: building " + copy + "story.txt into " + copy + "story.prc\n")
+            << output;
+        EXPECT_NE(errors.find("korac: note: the project names " + novel_ +
+                              "story.txt in another folder; using " + copy +
+                              "story.txt beside the project file\n"),
+                  std::string::npos)
+            << errors;
+        EXPECT_EQ(errors.substr(errors.rfind("korac: built")),
+                  "korac: built " + copy + "story.prc (" +
+                      std::to_string(fs::file_size(PathFromUtf8(copy + "story.prc"))) +
+                      " bytes)\n");
+        // The copy's project now names the copy's source.
+        const std::string saved = ReadFile(copy + "story.txt.krv");
+        EXPECT_EQ(saved.substr(0, saved.find("\r\n")), copy + "story.txt") << output;
+    }
 }
 
 TEST_F(BuildCommandTest, WrongCommandLinesAreUsageErrors) {

@@ -88,6 +88,38 @@ TEST_F(MapCommandTest, FromAndDepthDrawThePartAhead) {
     }
 }
 
+// A map of its own is drawn again over the last one; a file of the
+// author's under the map's name, or a link, stays unless --overwrite says.
+TEST_F(MapCommandTest, ReplacesOnlyItsOwnMapUnlessTold) {
+    for (const char* name : {"map.svg", "map.dot"}) {
+        const std::string map = folder_.Path(name);
+        ASSERT_EQ(RunMap({source_, "-o", map}).status, 0) << name;
+        const std::string whole = Contents(map);
+        const MapResult again = RunMap({source_, "-o", map, "--from", "三"});
+        EXPECT_EQ(again.status, 0) << again.errors;
+        EXPECT_NE(Contents(map), whole) << name;
+    }
+    std::vector<std::string> kept = {"notes.svg", "notes.dot", "picture.png"};
+    WriteFile(folder_.Path("home.txt"), "the author's own");
+#ifndef _WIN32
+    std::filesystem::create_symlink(folder_.Path("home.txt"), folder_.Path("link.svg"));
+    kept.push_back("link.svg");
+#endif
+    for (const std::string& name : kept) {
+        const std::string path = folder_.Path(name);
+        if (name != "link.svg") WriteFile(path, "the author's own");
+        const MapResult refused = RunMap({source_, "-o", path});
+        EXPECT_EQ(refused.status, 2) << name;
+        EXPECT_EQ(
+            refused.errors,
+            "korac: " + path + " exists and is not a map korac drew; --overwrite replaces it\n");
+        EXPECT_EQ(Contents(path), "the author's own") << name;
+    }
+    EXPECT_EQ(RunMap({source_, "-o", folder_.Path(kept.back()), "--overwrite"}).status, 0);
+    EXPECT_NE(Contents(folder_.Path(kept.back())), "the author's own");
+    EXPECT_EQ(Contents(folder_.Path("home.txt")), "the author's own");
+}
+
 TEST_F(MapCommandTest, AProjectFileNamesItsSource) {
     WriteFile(source_ + ".krv", *Utf8ToShiftJis("/elsewhere/story.txt\r\nstory.prc\r\nABCD\r\n"
                                                 "名\r\n作者\r\n日\r\n名\r\ni.bmp\r\nt.bmp\r\n"

@@ -86,8 +86,9 @@ TEST_F(KoracTest, NewTakesTheFieldsGivenAndKeepsTheAuthorsFiles) {
     EXPECT_EQ(fields.Text(TextField::CreatorId), "MINE");
     EXPECT_EQ(fields.Text(TextField::CreationDate), "昔々");
     EXPECT_EQ(fields.Text(TextField::ScenarioName), long_name);
+    // As many whole characters as 29 bytes of Shift-JIS hold.
     EXPECT_EQ(*Utf8ToUnicode(fields.Text(TextField::PalmName)),
-              Utf8ToUnicode(long_name)->substr(0, 29));
+              Utf8ToUnicode(long_name)->substr(0, 14));
     EXPECT_EQ(fields.Check(CheckField::Vertical), kChecked);
     EXPECT_EQ(fields.Check(CheckField::Color16), kChecked);
     EXPECT_EQ(ReadFile(novel_ + "mine.txt"), "my story");
@@ -121,6 +122,17 @@ TEST_F(KoracTest, NewRefusesWhatItCannotWrite) {
          "korac: the folder " + novel_ + "no" + kPathSeparator + " does not exist\n"},
         {{"new", novel_ + "a.txt", "--author", "作者😀"},
          "korac: a field holds a character Shift-JIS cannot represent\n"},
+        {{"new", novel_ + "a.txt", "--author", "ソラ\r\n工房"},
+         "korac: 「作者名」に改行や制御文字は使えません\n"},
+        {{"new", novel_ + "a.txt", "--date", "\x1b[2J"},
+         "korac: 「作成日時」に改行や制御文字は使えません\n"},
+        {{"new", novel_ + "a.txt", "--scenario-name", std::string(256, 'a')},
+         "korac: 「シナリオ名」が長すぎます (Shift-JISで255バイトまで、256バイトあります)\n"},
+        {{"new", novel_ + "a.txt", "--palm-name", "ABC_S"},
+         "korac: --palm-name ABC_S: it ends in _S, which the player's save database adds\n"},
+        {{"new", novel_ + "a.txt", "--palm-name", "あいうえおかきくけこさしすせそ"},
+         "korac: --palm-name あいうえおかきくけこさしすせそ: it is 30 bytes of Shift-JIS; the "
+         "handheld holds 29 bytes (29 characters)\n"},
     };
     for (const Case& c : cases) {
         const Result result = Korac(c.arguments);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "../support/temp_folder.h"
@@ -91,9 +92,12 @@ const CheckCase kCases[] = {
      [](auto& f, auto&) { Set(f, TextField::PalmName, std::string(29, 'a')); }, nullptr},
     {"name of 30 characters",
      [](auto& f, auto&) { Set(f, TextField::PalmName, std::string(30, 'a')); }, kPalmNameMessage},
+    // The save database adds "_S" to the name, within the 31 bytes there are.
+    {"name of 14 Japanese characters and a letter, 29 bytes",
+     [](auto& f, auto&) { Set(f, TextField::PalmName, "あいうえおかきくけこさしすせA"); }, nullptr},
     {"name of 15 Japanese characters, 30 bytes",
      [](auto& f, auto&) { Set(f, TextField::PalmName, "あいうえおかきくけこさしすせそ"); },
-     nullptr},
+     kPalmNameMessage},
     {"name of 16 Japanese characters, 32 bytes",
      [](auto& f, auto&) { Set(f, TextField::PalmName, "あいうえおかきくけこさしすせそた"); },
      kPalmNameMessage},
@@ -118,6 +122,37 @@ TEST_F(CompileChecksTest, EachCheckInItsOrder) {
     }
 }
 
+// Each field has a bound a damaged or hand-edited project cannot pass: the
+// message names the field, and the first field out of bounds is the one.
+TEST_F(CompileChecksTest, FieldsOutOfBoundsAreRefusedNamingTheField) {
+    const std::string kanji255 = std::string(253, 'a') + "名";  // 255 bytes of Shift-JIS
+    struct Case {
+        TextField field;
+        std::string text;
+        std::string expected;  // empty: within bounds
+    };
+    const Case cases[] = {
+        {TextField::ScenarioName, kanji255, ""},
+        {TextField::ScenarioName, kanji255 + "a",
+         "「シナリオ名」が長すぎます (Shift-JISで255バイトまで、256バイトあります)"},
+        {TextField::Author, std::string(50 * 1024 * 1024, 'x'),
+         "「作者名」が長すぎます (Shift-JISで255バイトまで、52428800バイトあります)"},
+        {TextField::CreationDate, "2026/12/12\r\n 0 ", "「作成日時」に改行や制御文字は使えません"},
+        {TextField::Author, "ソラ\t工房", "「作者名」に改行や制御文字は使えません"},
+        {TextField::PalmName, "A\x7F", "「パーム上での名前」に改行や制御文字は使えません"},
+        {TextField::OutputFile, "story\n.prc", "「出力ファイル」に改行や制御文字は使えません"},
+        {TextField::LargeIcon, "icon\t.bmp", ""},  // a tab is a file name's own
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        fields_.SetText(c.field, c.text);
+        const std::optional<std::string> out = FieldOutOfBounds(fields_);
+        EXPECT_EQ(out.value_or(""), c.expected) << c.text.substr(0, 20);
+        if (!c.expected.empty())
+            EXPECT_EQ(FirstFailedCheck(fields_).value_or(""), c.expected) << c.text.substr(0, 20);
+    }
+}
+
 TEST_F(CompileChecksTest, UnwritableFolderIsReportedBeforeTheNameAndLeavesNothing) {
     // The output's folder is a file, so nothing can be made in it; a file
     // of the old write test's name is the user's and stays.
@@ -136,6 +171,45 @@ TEST_F(CompileChecksTest, PassingChecksLeaveNoWriteTestFile) {
     EXPECT_EQ(FirstFailedCheck(fields_), std::nullopt);
     EXPECT_EQ(FolderContents(folder_.Path()), before);
 }
+
+#ifndef _WIN32
+// A link or a second name at the output would have the build write over
+// what it leads to; each is refused with a message naming the file, and
+// nothing is changed.
+TEST_F(CompileChecksTest, OutputThatIsALinkOrAnInputIsRefusedNamingIt) {
+    namespace fs = std::filesystem;
+    WriteFile(folder_.Path("story.txt.krv"), "project");
+    WriteFile(folder_.Path("home.txt"), "the user's own");
+    const std::string output = folder_.Path("x.prc");
+    struct Case {
+        const char* target;
+        bool hard;  // a second name of the file rather than a link
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"story.txt.krv", false, std::string(kOutputIsLinkMessage) + "\r\n" + output},
+        {"icon.bmp", false, std::string(kOutputIsLinkMessage) + "\r\n" + output},
+        {"home.txt", false, std::string(kOutputIsLinkMessage) + "\r\n" + output},
+        {"gone.prc", false, std::string(kOutputIsLinkMessage) + "\r\n" + output},
+        {"story.txt.krv", true,
+         std::string(kOutputIsInputMessage) + "\r\n" + folder_.Path("story.txt.krv")},
+        {"title.bmp", true,
+         std::string(kOutputIsInputMessage) + "\r\n" + folder_.Path("title.bmp")},
+    };
+    fields_.SetText(TextField::OutputFile, "x.prc");
+    for (const Case& c : cases) {
+        fs::remove(output);
+        if (c.hard) {
+            fs::create_hard_link(folder_.Path(c.target), output);
+        } else {
+            fs::create_symlink(folder_.Path(c.target), output);
+        }
+        const auto before = FolderContents(folder_.Path());
+        EXPECT_EQ(FirstFailedCheck(fields_), std::optional<std::string>(c.expected)) << c.target;
+        EXPECT_EQ(FolderContents(folder_.Path()), before) << c.target;
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace kora::testing

@@ -173,7 +173,7 @@ TEST_F(ToolRunTest, StopDuringAToolEndsItCleansUpAndReportsNothing) {
 
 TEST_F(ToolRunTest, CompileOfAFolderAnotherCompileHoldsIsRefusedAndTouchesNothing) {
     FileLock other;
-    ASSERT_TRUE(other.TryLock(FolderLockPath(WorkArea(), novel_)));
+    ASSERT_TRUE(other.TryLockFolder(WorkArea(), novel_));
     ASSERT_TRUE(other.Held());
     auto before = FolderContents(novel_);
 
@@ -241,7 +241,8 @@ TEST_F(ToolRunTest, OutputNameIsCheckedBeforeAnythingHappens) {
     fields_.SetText(TextField::OutputFile, "./story.prc");
     ui_.events.clear();
     EXPECT_EQ(Compile(), CompileOutcome::kCheckFailed);
-    EXPECT_THAT(ui_.events, ElementsAre(std::string("message: ") + kOutputIsInputMessage));
+    EXPECT_THAT(ui_.events, ElementsAre(std::string("message: ") + kOutputIsInputMessage + "\r\n" +
+                                        novel_ + "story.prc"));
     EXPECT_TRUE(ToolStarts().empty());
 }
 

@@ -7,14 +7,21 @@
 # neither the old one nor a whole new one counts as changed. Prints one line
 # per row and exits 1 when any count is not zero.
 #
-#   fault_trials.sh PROGRAM_DIR EXAMPLE_DIR [SIGNAL_RUNS PAIRS DISK_RUNS]
+#   fault_trials.sh PROGRAM_DIR EXAMPLE_DIR [SIGNAL_RUNS PAIRS DISK_RUNS
+#                   PROMPT_RUNS MEMORY_KB]
 #
 # PROGRAM_DIR holds korac, pilrc and build-prc; EXAMPLE_DIR the example
 # scenario with its project. The full-disk row needs root (a small tmpfs);
-# without it the row is skipped.
+# without it the row is skipped. The later rows: a copied project, outputs
+# that are links, staged files of a killed build, pictures larger than the
+# memory, oversized and malformed fields, and (PROMPT_RUNS times) a stop
+# during the translation of 20 MB of bare CRs, which must end the build
+# within a second. The pictures are tried with MEMORY_KB of address space
+# (ulimit -v; 0: no limit, as a sanitizer build needs).
 set -uo pipefail
 program_dir="$(cd "$1" && pwd)" example="$(cd "$2" && pwd)"
-signal_runs="${3:-100}" pairs="${4:-20}" disk_runs="${5:-40}"
+signal_runs="${3:-100}" pairs="${4:-20}" disk_runs="${5:-40}" prompt_runs="${6:-3}"
+memory_kb="${7:-1000000}"
 export SOURCE_DATE_EPOCH=1700000000
 
 root="$(mktemp -d)"
@@ -123,9 +130,11 @@ done
 report "signals (TERM/HUP/INT)" "$signal_runs" "  other exit status $odd_status"
 failures=$((failures + odd_status))
 
-# Two builds of one folder started milliseconds apart: both end, one after
-# the other, and the PRC is a whole one.
+# Two builds of one folder started milliseconds apart, every other pair with
+# temporary folders of their own: both end, one after the other, and the PRC
+# is a whole one.
 changed=0 lost=0 left=0 not_built=0
+mkdir -p "$root/tmp2"
 for ((i = 0; i < pairs; i++)); do
   folder="$root/pair/$i"
   make_folder "$folder"
@@ -134,8 +143,10 @@ for ((i = 0; i < pairs; i++)); do
     2>/dev/null &
   first=$!
   sleep "0.00$((RANDOM % 10))"
-  KORA_TRIAL_DELAY=0.2 "$bin/korac" build "$folder/story.txt.krv" --standalone --overwrite \
-    2>/dev/null
+  second_tmp="$TMPDIR"
+  [ $((i % 2)) -eq 1 ] && second_tmp="$root/tmp2"
+  TMPDIR="$second_tmp" KORA_TRIAL_DELAY=0.2 "$bin/korac" build "$folder/story.txt.krv" \
+    --standalone --overwrite 2>/dev/null
   second=$?
   wait "$first"
   first=$?
@@ -181,6 +192,169 @@ for output in story.txt story.txt.krv icon.bmp title.bmp --help.prc -t.prc ./sto
   rm -rf "$folder"
 done
 report "hostile output names" "$runs"
+
+# Every file of a folder, the PRC and the project included, with its hash.
+full_snapshot() {
+  (cd "$1" && find . -mindepth 1 -printf '%y %p\n' -type f -exec sha256sum {} + | sort)
+}
+
+# A copied story folder whose project still names the original: the copy's
+# build builds the copy's source into the copy's PRC; the original's files
+# stay byte for byte.
+changed=0 lost=0 left=0 wrong=0
+for ((i = 0; i < 3; i++)); do
+  original="$root/copy/$i/novel" copy="$root/copy/$i/novel-2"
+  make_folder "$original"
+  cp -a "$original" "$copy"
+  # The copy's own settings: another scenario name.
+  sed -i "4s|.*|copy $i\r|" "$copy/story.txt.krv"
+  before="$(full_snapshot "$original")"
+  "$bin/korac" build "$copy/story.txt.krv" --standalone --overwrite 2>"$root/copy/$i/log"
+  [ "$(full_snapshot "$original")" = "$before" ] || changed=$((changed + 1))
+  head -1 "$copy/story.txt.krv" | grep -q "^$copy/story.txt" || wrong=$((wrong + 1))
+  [ "$(sha256sum < "$copy/story.prc")" != "$old_prc" ] &&
+    [ "$(sha256sum < "$copy/story.prc")" != "$new_prc" ] || wrong=$((wrong + 1))
+  head -1 "$root/copy/$i/log" | grep -q "building $copy/story.txt into $copy/story.prc" ||
+    wrong=$((wrong + 1))
+done
+report "copied project" 3 "  wrong source or PRC $wrong"
+failures=$((failures + wrong))
+rm -rf "$root/copy"
+
+# An output name that is a link: to the project file, a picture, a file of
+# the user's elsewhere. Refused; what it leads to stays, and so does the link.
+changed=0 lost=0 left=0 runs=0
+mkdir -p "$root/home"
+for target in story.txt.krv icon.bmp "$root/home/notes.txt"; do
+  folder="$root/links/$runs"
+  make_folder "$folder"
+  printf 'the user'\''s notes' > "$root/home/notes.txt"
+  ln -s "$target" "$folder/x.prc"
+  sed -i "2s|.*|x.prc\r|" "$folder/story.txt.krv"
+  target_path="$target"
+  [ "${target#/}" = "$target" ] && target_path="$folder/$target"
+  target_sum="$(sha256sum < "$target_path")"
+  before="$(snapshot "$folder")"
+  "$bin/korac" build "$folder/story.txt.krv" --standalone --overwrite 2>/dev/null
+  [ "$(sha256sum < "$target_path")" = "$target_sum" ] && [ -L "$folder/x.prc" ] ||
+    changed=$((changed + 1))
+  judge "$folder" "$before"
+  runs=$((runs + 1))
+  rm -rf "$folder"
+done
+report "output is a link" "$runs"
+
+# Staged files of a killed build: korac killed outright at a random moment,
+# then a second build of the folder. No tool outlives korac by more than a
+# moment, and after the second build no staged file is left.
+changed=0 lost=0 left=0 tools_left=0
+for ((i = 0; i < 6; i++)); do
+  folder="$root/kill/$i"
+  make_folder "$folder"
+  # One left as a build killed while staging the PRC leaves it.
+  printf 'half a PRC' > "$folder/.story.prc.Xk3j9Q"
+  before="$(snapshot "$folder" | grep -v 'Xk3j9Q')"
+  KORA_TRIAL_DELAY=0.3 "$bin/korac" build "$folder/story.txt.krv" --standalone --overwrite \
+    2>/dev/null &
+  pid=$!
+  sleep "0.$((RANDOM % 50))"
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  sleep 0.5
+  pgrep -f "$bin/pilrc.real|$bin/build-prc" >/dev/null && tools_left=$((tools_left + 1))
+  "$bin/korac" build "$folder/story.txt.krv" --standalone --overwrite 2>/dev/null
+  judge "$folder" "$before"
+  rm -rf "$folder"
+done
+report "SIGKILL, then a build" 6 "  tools left running $tools_left"
+failures=$((failures + tools_left))
+
+# Pictures larger than the memory: the title picture a link to an endless
+# device, or a BMP whose header claims 30000x30000 pixels on a sparse file of
+# 3 GB, built and checked with 1 GB of address space (MEMORY_KB). Each ends with a
+# message and its exit status, never an abort, and leaves nothing.
+changed=0 lost=0 left=0 aborted=0 runs=0
+for picture in zero huge; do
+  for command in build check; do
+    folder="$root/memory/$runs"
+    make_folder "$folder"
+    rm "$folder/title.bmp"
+    if [ "$picture" = zero ]; then
+      ln -s /dev/zero "$folder/title.bmp"
+    else
+      printf 'BM\0\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x30\x75\0\0\x30\x75\0\0\x01\0\x18\0' \
+        > "$folder/title.bmp"
+      head -c 24 /dev/zero >> "$folder/title.bmp"
+      truncate -s 3G "$folder/title.bmp"
+    fi
+    before="$(snapshot "$folder")"
+    ( [ "$memory_kb" -gt 0 ] && ulimit -v "$memory_kb"; timeout 60 "$bin/korac" "$command" "$folder/story.txt.krv" \
+      $([ "$command" = build ] && echo --standalone --overwrite) >/dev/null 2>&1)
+    status=$?
+    case "$status" in 0 | 1 | 3 | 4 | 5 | 9) ;; *) aborted=$((aborted + 1)) ;; esac
+    judge "$folder" "$before"
+    runs=$((runs + 1))
+    rm -rf "$folder"
+  done
+done
+report "picture beyond memory" "$runs" "  aborted or hung $aborted"
+failures=$((failures + aborted))
+
+# Oversized and malformed fields of a hand-edited or damaged project: each
+# is refused before any tool runs (exit status 3), naming the field or line,
+# and no message about the intermediate script reaches the author.
+changed=0 lost=0 left=0 through=0 runs=0
+for field in huge-name long-name tab-author cr-date; do
+  folder="$root/fields/$runs"
+  make_folder "$folder"
+  # The scenario name (line 4) of 50 MB or of 300 bytes.
+  name_of() {
+    sed -n 1,3p "$folder/story.txt.krv"
+    head -c "$1" /dev/zero | tr '\0' 'x'
+    printf '\r\n'
+    sed -n '5,$p' "$folder/story.txt.krv"
+  }
+  case "$field" in
+    huge-name) name_of $((50 * 1024 * 1024)) > "$folder/krv" ;;
+    long-name) name_of 300 > "$folder/krv" ;;
+    tab-author) sed '5s|^|a\t|' "$folder/story.txt.krv" > "$folder/krv" ;;
+    cr-date) sed '6s|^|2026\r|' "$folder/story.txt.krv" > "$folder/krv" ;;
+  esac
+  mv "$folder/krv" "$folder/story.txt.krv"
+  before="$(snapshot "$folder")"
+  "$bin/korac" build "$folder/story.txt.krv" --standalone --overwrite 2>"$root/fields/log"
+  status=$?
+  { [ "$status" -ne 3 ] || grep -q '\.RCP' "$root/fields/log"; } && through=$((through + 1))
+  judge "$folder" "$before"
+  runs=$((runs + 1))
+  rm -rf "$folder"
+done
+report "oversized or broken fields" "$runs" "  got through $through"
+failures=$((failures + through))
+
+# A stop during the translation of 20 MB of bare CRs takes effect within a
+# second.
+if [ "$prompt_runs" -gt 0 ]; then
+  changed=0 lost=0 left=0 slow=0
+  for ((i = 0; i < prompt_runs; i++)); do
+    folder="$root/prompt/$i"
+    make_folder "$folder"
+    head -c $((20 * 1024 * 1024)) /dev/zero | tr '\0' '\r' > "$folder/story.txt"
+    before="$(snapshot "$folder")"
+    "$bin/korac" build "$folder/story.txt.krv" --standalone --overwrite 2>/dev/null &
+    pid=$!
+    sleep 0.5
+    kill -TERM "$pid" 2>/dev/null
+    stopped_at=$(date +%s%N)
+    wait "$pid"
+    took_ms=$((($(date +%s%N) - stopped_at) / 1000000))
+    [ "$took_ms" -le 1000 ] || slow=$((slow + 1))
+    judge "$folder" "$before"
+    rm -rf "$folder"
+  done
+  report "stop on 20 MB of bare CRs" "$prompt_runs" "  over a second $slow"
+  failures=$((failures + slow))
+fi
 
 # A nearly full disk: the source folder and the work area on a small tmpfs,
 # swept across the free space left.

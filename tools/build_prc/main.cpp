@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,12 +9,16 @@
 #include "build_database.h"
 #include "command_line.h"
 #include "palm_date.h"
+#include "process.h"
 #include "program_arguments.h"
 #include "staged_file.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     using namespace kora;
     RemoveStagedFilesOnStopSignals();
+    EndWithStarter();
     const std::vector<std::string> arguments = ProgramArguments(argc, argv);
     auto command = prc::ParseBuildPrcArguments(arguments);
     if (!command.IsOk()) {
@@ -42,4 +47,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+// Running out of memory is a failure like any other, never an abort.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "build-prc: error: out of memory\n";
+        return 1;
+    }
 }

@@ -1,7 +1,9 @@
 #include "bmp_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kora::pilrc {
@@ -99,6 +101,13 @@ tools::Result<Layout> ReadLayout(std::string_view file) {
                     std::to_string(layout.height) + ", too large for a Palm OS bitmap");
     }
 
+    if (static_cast<size_t>(layout.width) * static_cast<size_t>(layout.height) >
+        kMaxPicturePixels) {
+        return Fail("the picture is " + std::to_string(layout.width) + "x" +
+                    std::to_string(layout.height) +
+                    ", more pixels than a bitmap resource of 64 KB can hold");
+    }
+
     if (layout.compression == kBiRle8 || layout.compression == kBiRle4) {
         return Fail("RLE-compressed BMP files are not supported; save the picture uncompressed");
     }
@@ -179,6 +188,40 @@ tools::Result<Layout> ReadLayout(std::string_view file) {
 }
 
 }  // namespace
+
+size_t BmpBytesNeeded(std::string_view start) {
+    // The largest file and info header, the bit-field masks and a colour
+    // table of 256 entries: enough to read any header and table.
+    constexpr size_t kHeaders = kFileHeaderSize + 124 + 12 + 4 * 256;
+    constexpr size_t kSignatureBytes = 64;
+    if (start.size() < kFileHeaderSize + 40 || start.substr(0, 2) != "BM") return kSignatureBytes;
+    const auto width = static_cast<int32_t>(U32At(start, 18));
+    auto height = static_cast<int32_t>(U32At(start, 22));
+    if (height < 0 && height != INT32_MIN) height = -height;
+    const size_t bit_count = U16At(start, 28);
+    if (width <= 0 || height <= 0 || bit_count == 0 || bit_count > 32 ||
+        static_cast<size_t>(width) * static_cast<size_t>(height) > kMaxPicturePixels) {
+        return kHeaders;  // the reader refuses the header itself
+    }
+    const size_t headers =
+        std::max<size_t>(kHeaders, std::min<size_t>(kFileHeaderSize + U32At(start, 14), 1 << 16));
+    const size_t pixels_at = std::max<size_t>(headers, std::min<size_t>(U32At(start, 10), 1 << 16));
+    const size_t row_stride = (static_cast<size_t>(width) * bit_count + 31) / 32 * 4;
+    return pixels_at + row_stride * static_cast<size_t>(height);
+}
+
+FileStatus ReadBmpFile(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    std::optional<size_t> needed;
+    return ReadFileInBlocks(
+        path,
+        [&](std::string_view block, bool is_last, std::optional<size_t>) -> std::optional<size_t> {
+            if (!needed) needed = BmpBytesNeeded(block);
+            bytes.append(block.substr(0, std::min(block.size(), *needed - bytes.size())));
+            if (is_last || bytes.size() >= *needed) return std::nullopt;
+            return block.size();
+        });
+}
 
 tools::Result<RgbImage> ReadBmp(std::string_view file) {
     auto read = ReadLayout(file);

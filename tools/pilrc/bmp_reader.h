@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
+
+#include "file_helpers.h"
 
 #include "common/result.h"
 #include "rgb_image.h"
@@ -15,5 +19,22 @@ tools::Result<RgbImage> ReadBmp(std::string_view file);
 // The largest width or height accepted; a Palm OS coordinate is a signed
 // 16-bit number.
 inline constexpr int kMaxPictureSide = 32767;
+
+// The most pixels a picture may have. A bitmap resource holds at most 64 KB,
+// and even one bit a pixel, compressed by scan lines at their best (one flag
+// byte for eight unchanged bytes), needs a byte for 64 pixels: a picture of
+// more pixels can never be built, and is refused before its rows are read.
+inline constexpr size_t kMaxPicturePixels = size_t{64} * 65536;
+
+// How many bytes from a BMP file's start its picture needs: the headers, the
+// colour table and the pixel rows its header describes. `start` holds the
+// file's first bytes (all of a shorter file); a file without the BMP
+// signature needs only those first bytes, which say what it is.
+size_t BmpBytesNeeded(std::string_view start);
+
+// A BMP file's bytes as far as its picture needs them, never the rest of a
+// larger file: a link to an endless device or a file of gigabytes costs no
+// more than its header and the rows of a picture that can be built.
+FileStatus ReadBmpFile(const std::string& path, std::string& bytes);
 
 }  // namespace kora::pilrc

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "bmp_reader.h"
 #include "common/file_error.h"
 #include "native_path.h"
 #include "shift_jis.h"
@@ -21,6 +22,14 @@ std::string FileScriptHost::DisplayName(std::string_view name) {
 }
 
 namespace {
+
+// A picture as far as the picture needs it, however large the file.
+tools::Result<std::string> ReadPicture(const std::string& path) {
+    std::string bytes;
+    if (const FileStatus read = ReadBmpFile(path, bytes); !read)
+        return tools::FileError(read.failure);
+    return bytes;
+}
 
 char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -67,14 +76,14 @@ tools::Result<std::string> FileScriptHost::ReadPictureFile(std::string_view name
     std::error_code error;
     for (const std::filesystem::path& candidate : candidates) {
         if (std::filesystem::exists(candidate, error)) {
-            return tools::ReadInputFile(Utf8Path(candidate));
+            return ReadPicture(Utf8Path(candidate));
         }
     }
     // As on the file system the scenario was written for, a name differing
     // only in letter case finds the file; two such files are an error.
     for (const std::filesystem::path& candidate : candidates) {
         std::vector<std::filesystem::path> matches = FilesDifferingInCase(candidate);
-        if (matches.size() == 1) return tools::ReadInputFile(Utf8Path(matches.front()));
+        if (matches.size() == 1) return ReadPicture(Utf8Path(matches.front()));
         if (matches.size() > 1) {
             return tools::Error{"two files differ from " + *utf8 +
                                 " only in case: " + Utf8Path(matches[0].filename()) + " and " +
@@ -84,7 +93,7 @@ tools::Result<std::string> FileScriptHost::ReadPictureFile(std::string_view name
     if (candidates.size() > 1) {
         return tools::Error{"cannot find " + *utf8 + " in the current folder or the -I folders"};
     }
-    return tools::ReadInputFile(*utf8);
+    return ReadPicture(*utf8);
 }
 
 void FileScriptHost::Warn(int line, std::string_view message) {

@@ -1,4 +1,5 @@
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include "common/file_error.h"
 #include "file_host.h"
 #include "native_path.h"
+#include "process.h"
 #include "program_arguments.h"
 #include "script_reader.h"
 #include "staged_file.h"
@@ -19,9 +21,12 @@ int Fail(const std::string& message) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     using namespace kora;
     RemoveStagedFilesOnStopSignals();
+    EndWithStarter();
     const std::vector<std::string> arguments = ProgramArguments(argc, argv);
     auto command = pilrc::ParsePilrcArguments(arguments);
     if (!command.IsOk()) {
@@ -50,4 +55,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+// Running out of memory is a failure like any other, never an abort.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "pilrc: error: out of memory\n";
+        return 1;
+    }
 }
