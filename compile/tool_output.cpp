@@ -61,7 +61,8 @@ std::string FirstQuoted(std::string_view line) {
     const size_t open = line.find('"');
     if (open == std::string_view::npos) return {};
     const size_t close = line.find('"', open + 1);
-    return AsUtf8(line.substr(open + 1, close == std::string_view::npos ? close : close - open - 1));
+    return AsUtf8(
+        line.substr(open + 1, close == std::string_view::npos ? close : close - open - 1));
 }
 
 }  // namespace

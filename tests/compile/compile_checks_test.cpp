@@ -148,8 +148,9 @@ TEST_F(CompileChecksTest, FieldsOutOfBoundsAreRefusedNamingTheField) {
         fields_.SetText(c.field, c.text);
         const std::optional<std::string> out = FieldOutOfBounds(fields_);
         EXPECT_EQ(out.value_or(""), c.expected) << c.text.substr(0, 20);
-        if (!c.expected.empty())
+        if (!c.expected.empty()) {
             EXPECT_EQ(FirstFailedCheck(fields_).value_or(""), c.expected) << c.text.substr(0, 20);
+        }
     }
 }
 

@@ -207,7 +207,7 @@ for ((i = 0; i < 3; i++)); do
   make_folder "$original"
   cp -a "$original" "$copy"
   # The copy's own settings: another scenario name.
-  sed -i "4s|.*|copy $i\r|" "$copy/story.txt.krv"
+  LC_ALL=C sed -i "4s|.*|copy $i\r|" "$copy/story.txt.krv"
   before="$(full_snapshot "$original")"
   "$bin/korac" build "$copy/story.txt.krv" --standalone --overwrite 2>"$root/copy/$i/log"
   [ "$(full_snapshot "$original")" = "$before" ] || changed=$((changed + 1))
@@ -271,8 +271,8 @@ failures=$((failures + tools_left))
 
 # Pictures larger than the memory: the title picture a link to an endless
 # device, or a BMP whose header claims 30000x30000 pixels on a sparse file of
-# 3 GB, built and checked with 1 GB of address space (MEMORY_KB). Each ends with a
-# message and its exit status, never an abort, and leaves nothing.
+# 1.2 GB, built and checked with 1 GB of address space (MEMORY_KB). Each ends
+# with a message and its exit status, never an abort, and leaves nothing.
 changed=0 lost=0 left=0 aborted=0 runs=0
 for picture in zero huge; do
   for command in build check; do
@@ -285,7 +285,7 @@ for picture in zero huge; do
       printf 'BM\0\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x30\x75\0\0\x30\x75\0\0\x01\0\x18\0' \
         > "$folder/title.bmp"
       head -c 24 /dev/zero >> "$folder/title.bmp"
-      truncate -s 3G "$folder/title.bmp"
+      truncate -s 1200M "$folder/title.bmp"
     fi
     before="$(snapshot "$folder")"
     ( [ "$memory_kb" -gt 0 ] && ulimit -v "$memory_kb"; timeout 60 "$bin/korac" "$command" "$folder/story.txt.krv" \
@@ -336,6 +336,13 @@ failures=$((failures + through))
 # second.
 if [ "$prompt_runs" -gt 0 ]; then
   changed=0 lost=0 left=0 slow=0
+  # A whole build of that source is the new PRC a run may end with.
+  folder="$root/prompt/whole"
+  make_folder "$folder"
+  head -c $((20 * 1024 * 1024)) /dev/zero | tr '\0' '\r' > "$folder/story.txt"
+  "$bin/korac" build "$folder/story.txt.krv" --standalone --overwrite 2>/dev/null
+  example_prc="$new_prc"
+  new_prc="$(sha256sum < "$folder/story.prc")"
   for ((i = 0; i < prompt_runs; i++)); do
     folder="$root/prompt/$i"
     make_folder "$folder"
@@ -343,7 +350,7 @@ if [ "$prompt_runs" -gt 0 ]; then
     before="$(snapshot "$folder")"
     "$bin/korac" build "$folder/story.txt.krv" --standalone --overwrite 2>/dev/null &
     pid=$!
-    sleep 0.5
+    sleep "0.$((RANDOM % 4))"
     kill -TERM "$pid" 2>/dev/null
     stopped_at=$(date +%s%N)
     wait "$pid"
@@ -352,6 +359,7 @@ if [ "$prompt_runs" -gt 0 ]; then
     judge "$folder" "$before"
     rm -rf "$folder"
   done
+  new_prc="$example_prc"
   report "stop on 20 MB of bare CRs" "$prompt_runs" "  over a second $slow"
   failures=$((failures + slow))
 fi
