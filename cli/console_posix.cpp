@@ -2,7 +2,13 @@
 
 namespace kora::cli {
 
-// A terminal outlives the programs it runs.
+// A terminal takes UTF-8 and outlives the programs it runs.
+void PrepareConsoleText() {}
+
+bool ConsoleOpenedForKorac() {
+    return false;
+}
+
 void KeepConsoleForReading() {}
 
 }  // namespace kora::cli
