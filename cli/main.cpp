@@ -1,17 +1,16 @@
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "build_command.h"
 #include "check_command.h"
 #include "console.h"
-#include "file_helpers.h"
+#include "dropped_file.h"
 #include "map_command.h"
 #include "new_command.h"
 #include "program_arguments.h"
-#include "project_messages.h"
-#include "text_suffix.h"
 #include "translate_command.h"
 #include "usage.h"
 #include "version.h"
@@ -20,23 +19,36 @@ namespace {
 
 int RunKorac(int argc, char** argv) {
     using namespace kora::cli;
+    PrepareConsoleText();
     std::vector<std::string> arguments = kora::ProgramArguments(argc, argv);
     if (arguments.empty()) {
-        UsageError("no command given");
+        // The program double-clicked: its window explains itself and stays.
+        if (ConsoleOpenedForKorac()) {
+            std::cerr << ExplanationWithoutArgument();
+            KeepConsoleForReading();
+        } else {
+            UsageError("no command given");
+        }
         return kExitUsage;
     }
-    // A project file dropped onto korac in the file manager arrives as the
-    // only argument: it is built, and the window stays until it is read.
-    if (arguments.size() == 1 &&
-        kora::EndsWithIgnoringAsciiCase(arguments[0], kora::kProjectFileSuffix) &&
-        kora::FileExists(arguments[0])) {
-        const int status = RunBuildCommand(arguments);
-        KeepConsoleForReading();
-        return status;
+    // A file dropped onto korac in the file manager, or a project opened
+    // through its file association, arrives as the only argument: a project
+    // is built, anything else explained, and a window opened for korac stays
+    // until it is read.
+    if (arguments.size() == 1) {
+        if (std::optional<DropPlan> drop = PlanForDrop(arguments[0])) {
+            int status = kExitUsage;
+            if (drop->project.empty())
+                std::cerr << drop->explanation;
+            else
+                status = RunBuildCommand({drop->project});
+            KeepConsoleForReading();
+            return status;
+        }
     }
     const std::string command = arguments[0];
     arguments.erase(arguments.begin());
-    if (command == "--help" || command == "-h") {
+    if (command == "--help" || command == "-h" || command == "/?" || command == "-?") {
         PrintHelp();
         return kExitSuccess;
     }

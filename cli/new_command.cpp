@@ -16,6 +16,7 @@
 #include "project_fields.h"
 #include "project_file.h"
 #include "project_messages.h"
+#include "shell_quote.h"
 #include "shift_jis.h"
 #include "starter_files.h"
 #include "text_suffix.h"
@@ -197,7 +198,7 @@ int RunNewCommand(const std::vector<std::string>& arguments) {
     }
     if (!WritePlaceholderPictures(DirectoryPart(source), fields)) return kExitNotWritten;
     if (!WriteNewFile(project, *bytes, "project file")) return kExitNotWritten;
-    std::cout << "next: korac build " << project << "\n";
+    std::cout << "next: korac build " << QuotedForShell(project) << "\n";
     return kExitSuccess;
 }
 

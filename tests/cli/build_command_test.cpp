@@ -255,27 +255,95 @@ TEST_F(BuildCommandTest, CtrlCDuringAToolStopsItAndCleansUp) {
     }
 }
 
-// A project file dropped onto korac in the file manager is its only
-// argument. On Windows the console window opened for korac waits for Enter
-// before it closes; a console shared with a command prompt does not.
+// A file dropped onto korac in the file manager is its only argument. On
+// Windows the console window opened for korac says in Japanese that it waits
+// for a key, and does, before it closes; a console shared with a command
+// prompt does not.
+#ifdef _WIN32
+const std::string kPause = "korac: 何かキーを押すと、このウィンドウを閉じます。\n";
+#else
+const std::string kPause;
+#endif
+
 TEST_F(BuildCommandTest, ProjectDroppedOntoKoracIsBuiltAndItsMessagesStayToBeRead) {
     StartedProgram korac(korac_, {novel_ + "story.txt.krv"}, "", Console::kOwn);
     ASSERT_TRUE(korac.Started());
-    std::string after_build;
 #ifdef _WIN32
-    const std::string prompt = "korac: press Enter to close this window\n";
-    for (int i = 0; i < 2000 && korac.ErrorsSoFar().find(prompt) == std::string::npos; ++i)
+    for (int i = 0; i < 2000 && korac.ErrorsSoFar().find(kPause) == std::string::npos; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_FALSE(korac.EndsWithin(300)) << "closed without waiting for Enter";
+    EXPECT_FALSE(korac.EndsWithin(300)) << "closed without waiting for a key";
     korac.Write("\n");
-    after_build = prompt;
 #endif
     const ProgramRun run = korac.Wait();
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.errors, Note() +
                               "コンパイルが完了いたしました。\n"
                               "作成されたPRCファイルをインストール予約しますか？\n" +
-                              kNotInstalled + Built() + after_build);
+                              kNotInstalled + Built() + kPause);
+}
+
+// Drops the path onto korac in a console of its own and lets it close.
+ProgramRun Drop(const std::string& korac_path, const std::string& dropped) {
+    StartedProgram korac(korac_path, {dropped}, "", Console::kOwn);
+#ifdef _WIN32
+    korac.Write("\n");
+#endif
+    return korac.Wait();
+}
+
+// Dropping the project again rebuilds it over the PRC it built before,
+// without asking.
+TEST_F(BuildCommandTest, AProjectDroppedTwiceIsBuiltTwice) {
+    for (int drop = 1; drop <= 2; ++drop) {
+        const ProgramRun run = Drop(korac_, novel_ + "story.txt.krv");
+        EXPECT_EQ(run.exit_status, 0) << "drop " << drop << ": " << run.errors;
+        EXPECT_TRUE(run.errors.ends_with(Built() + kPause)) << run.errors;
+        EXPECT_EQ(run.errors.find("削除して構いませんか"), std::string::npos) << run.errors;
+    }
+}
+
+TEST_F(BuildCommandTest, ADroppedSourceBuildsItsProjectAndWrongDropsAreExplained) {
+    fs::create_directories(PathFromUtf8(novel_ + "pictures"));
+    WriteFile(novel_ + "other.txt", "no project");
+    const std::string drop_a_project =
+        "プロジェクトファイル (*.krv) を korac.exe にドロップしてください。\n";
+    struct Case {
+        const char* dropped;
+        int status;
+        std::string errors_start;  // then drop_a_project and the pause
+    } const cases[] = {
+        {"pictures", 2, "korac: " + novel_ + "pictures はフォルダーです。"},
+        {"icon.bmp", 2, "korac: " + novel_ + "icon.bmp はプロジェクトファイルでもシナリオでも"},
+        {"other.txt", 2,
+         "korac: " + novel_ +
+             "other.txt のプロジェクトファイル other.txt.krv がありません。\n"
+             "コマンドプロンプトで次のように実行してプロジェクトを作るか、\n"
+             "  korac new " +
+             novel_ + "other.txt\n"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = Drop(korac_, novel_ + c.dropped);
+        EXPECT_EQ(run.exit_status, c.status) << c.dropped;
+        EXPECT_EQ(run.errors.rfind(c.errors_start, 0), 0u) << run.errors;
+        EXPECT_TRUE(run.errors.ends_with(drop_a_project + kPause)) << run.errors;
+    }
+    EXPECT_FALSE(fs::exists(PathFromUtf8(novel_ + "story.prc")));
+
+#ifdef _WIN32
+    // The program double-clicked.
+    StartedProgram alone(korac_, {}, "", Console::kOwn);
+    alone.Write("\n");
+    const ProgramRun run = alone.Wait();
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_NE(run.errors.find(drop_a_project + "コマンドプロンプトからの使い方は korac --help"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_TRUE(run.errors.ends_with(kPause)) << run.errors;
+#endif
+
+    const ProgramRun source = Drop(korac_, novel_ + "story.txt");
+    EXPECT_EQ(source.exit_status, 0) << source.errors;
+    EXPECT_TRUE(source.errors.ends_with(Built() + kPause)) << source.errors;
 }
 
 // A copied story folder whose project still names the original's source

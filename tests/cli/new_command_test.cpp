@@ -72,6 +72,20 @@ TEST_F(KoracTest, NewFillsWhatIsNotGivenAndWritesTheStarterFiles) {
     }
 }
 
+// The next step is printed so that pasting it runs it, blanks and all.
+TEST_F(KoracTest, NewQuotesTheNextStepAsTheSystemsCommandLineNeeds) {
+    const std::string folder = folder_.Path("マイ 小説") + kPathSeparator;
+    fs::create_directories(PathFromUtf8(folder));
+    const Result result = Korac({"new", folder + "物語.txt"});
+    ASSERT_EQ(result.status, 0) << result.err;
+#ifdef _WIN32
+    const std::string next = "next: korac build \"" + folder + "物語.txt.krv\"\n";
+#else
+    const std::string next = "next: korac build '" + folder + "物語.txt.krv'\n";
+#endif
+    EXPECT_NE(result.out.find(next), std::string::npos) << result.out;
+}
+
 TEST_F(KoracTest, NewTakesTheFieldsGivenAndKeepsTheAuthorsFiles) {
     WriteFile(novel_ + "mine.txt", "my story");
     WriteFile(novel_ + "big.bmp", "my icon");
@@ -146,7 +160,16 @@ TEST_F(KoracTest, NewRefusesWhatItCannotWrite) {
 TEST_F(KoracTest, HelpListsEverySubcommandAndEachHasItsOwn) {
     const Result help = Korac({"--help"});
     EXPECT_EQ(help.status, 0);
+#ifdef _WIN32
+    // The reference travels beside the program, and the examples are
+    // Windows paths.
+    EXPECT_NE(help.out.find("scenario-language.html"), std::string::npos);
+    EXPECT_NE(help.out.find("korac new \"%USERPROFILE%\\"), std::string::npos) << help.out;
+#else
     EXPECT_NE(help.out.find("docs/scenario-language.md"), std::string::npos);
+#endif
+    for (const char* asking : {"/?", "-?", "-h"})
+        EXPECT_EQ(Korac({asking}).out, help.out) << asking;
     for (const char* command : {"new", "build", "translate", "help"}) {
         EXPECT_NE(help.out.find("\n  " + std::string(command) + " "), std::string::npos) << command;
         const Result own = Korac({"help", command});
