@@ -105,14 +105,48 @@ PROJECT is a project file (SOURCE.krv) or its source path.
   --overwrite   replace the file even when it is not a map korac drew (an
                 SVG or DOT map of its own is replaced without it; a PNG or
                 any other file is kept, and nothing is drawn)
-Japanese text is set in IPAGothic (Debian: fonts-ipafont-gothic).
-)"},
+)"
+#ifdef _WIN32
+     R"(A DOT file needs nothing more. SVG and PNG are drawn by an installed Graphviz:
+dot.exe on PATH or in C:\Program Files\Graphviz\bin. Without it korac says so
+(exit status 8); get it from https://graphviz.org/download/.
+)"
+#else
+     R"(Japanese text is set in IPAGothic (Debian: fonts-ipafont-gothic).
+)"
+#endif
+    },
     {"help", "show a subcommand's options: korac help COMMAND",
      R"(Usage: korac help COMMAND
 
 Shows the options of one subcommand.
 )"},
 };
+
+// The first steps and where the language is described, with the system's
+// own paths.
+#ifdef _WIN32
+constexpr const char* kStartHere = R"(
+Start here:
+  korac new "%USERPROFILE%\Documents\novel\story.txt" --scenario-name TEXT --author TEXT
+  korac build "%USERPROFILE%\Documents\novel\story.txt.krv"
+or drop the project file (*.krv) onto korac.exe. korac /? shows this text.
+
+The scenario language (lines, the 24 commands with their Japanese names,
+pictures, every error code and message, the .krv project file, the player's
+resource files) is described in scenario-language.html beside korac.exe.
+)";
+#else
+constexpr const char* kStartHere = R"(
+Start here:
+  korac new ~/novel/story.txt --scenario-name TEXT --author TEXT
+  korac build ~/novel/story.txt.krv
+
+The scenario language (lines, the 24 commands with their Japanese names,
+pictures, every error code and message, the .krv project file, the player's
+resource files) is described in docs/scenario-language.md of the sources.
+)";
+#endif
 
 const Subcommand* FindSubcommand(const std::string& name) {
     for (const Subcommand& subcommand : kSubcommands) {
@@ -146,14 +180,8 @@ void PrintHelp() {
     std::cout <<
         R"(  --help     this text; korac help COMMAND shows a command's options
   --version  the version
-
-Start here:
-  korac new ~/novel/story.txt --scenario-name TEXT --author TEXT
-  korac build ~/novel/story.txt.krv
-
-The scenario language (lines, the 24 commands with their Japanese names,
-pictures, every error code and message, the .krv project file, the player's
-resource files) is described in docs/scenario-language.md of the sources.
+)" << kStartHere
+              << R"(
 
 Exit status:
   0    success

@@ -2,8 +2,10 @@
 # Cross-builds korac.exe, pilrc.exe and build-prc.exe for 64-bit Windows with
 # mingw-w64 into out-windows/bin (the program folder, with tategaki/ and
 # yokogaki/), runs the tests that need no window under Wine, builds the
-# example story under Wine and compares its PRC with the Linux build's, and
-# packs out-windows/kora-VERSION-windows-x64.zip.
+# example story under Wine and compares its PRC with the Linux build's, packs
+# out-windows/kora-VERSION-windows-x64.zip and makes the installer
+# out-windows/kora-VERSION-windows-x64-installer.exe beside it, which the
+# tests install, use and uninstall under Wine.
 #   --no-tests   build and pack only
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -15,7 +17,7 @@ run_tests=1
 # What the cross build needs, from Debian's archive. googletest comes as
 # sources (the googletest package) and is built with the programs.
 packages="cmake g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-  wine wine64 googletest zip ccache"
+  wine wine64 googletest zip ccache nsis cmark-gfm"
 missing=""
 for package in $packages; do
   dpkg -s "$package" > /dev/null 2>&1 || missing="$missing $package"
@@ -28,15 +30,15 @@ if [ -n "$missing" ]; then
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
 fi
 
-# The story map needs Graphviz's libraries, which Debian does not build for
-# Windows.
+# korac map draws SVG and PNG with an installed Graphviz's dot.exe: Debian
+# builds no Graphviz libraries for Windows.
 launcher=()
 if command -v ccache > /dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S "$top" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DKORA_BUILD_UI=OFF -DKORA_BUILD_BENCH=OFF \
-  -DKORA_BUILD_STORYMAP=OFF -DKORA_GTEST_SOURCE_DIR=/usr/src/googletest "${launcher[@]}" \
+  -DKORA_GTEST_SOURCE_DIR=/usr/src/googletest "${launcher[@]}" \
   > /dev/null
 if [ "$run_tests" = 1 ]; then
   cmake --build "$out" -j"$jobs"
@@ -56,6 +58,20 @@ if [ "$run_tests" = 1 ]; then
   trap 'wineserver --kill || true' EXIT
   wineboot --init > /dev/null 2>&1 || true
   (cd "$out" && ctest --output-on-failure -j"$jobs")
+
+  # ctest gives the tests pipes, not a console; the console writer's test
+  # runs once more on a terminal of its own, where Wine makes a console, in
+  # the Japanese code page.
+  echo "== the console writer in a console"
+  if command -v script > /dev/null; then
+    script -qec "wine '$out/tests/cli/cli_console_tests.exe'" /dev/null > "$out/console-test.log" 2>&1 ||
+      { tr -d '\r' < "$out/console-test.log"; exit 1; }
+    grep -q "PASSED.*3 tests" "$out/console-test.log" ||
+      { tr -d '\r' < "$out/console-test.log"; echo "the console test did not run whole"; exit 1; }
+    echo "a console in code page 932 and one in 65001 show the Japanese text right"
+  else
+    echo "skipped: no script command to give the test a terminal"
+  fi
 
   echo "== the example story under Wine, compared with the Linux build"
   if [ -x "$top/out/bin/korac" ]; then
@@ -78,8 +94,20 @@ stage="$out/package/$name"
 rm -rf "$out/package"
 mkdir -p "$stage/tategaki" "$stage/yokogaki"
 cp "$out/bin/korac.exe" "$out/bin/pilrc.exe" "$out/bin/build-prc.exe" "$stage/"
+"$top/scripts/markdown-to-html.sh" "$top/docs/scenario-language.md" "$stage/scenario-language.html"
 # Shift-JIS with CR LF, as Notepad on a Japanese Windows reads it.
 sed 's/$/\r/' "$top/docs/README-windows.txt" | iconv -f UTF-8 -t CP932 > "$stage/README-windows.txt"
 rm -f "$out/$name.zip"
 (cd "$out/package" && zip -qr "$out/$name.zip" "$name")
 echo "wrote $out/$name.zip"
+
+installer="$out/$name-installer.exe"
+makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$installer" \
+  "$top/packaging/windows/korac.nsi"
+echo "wrote $installer"
+
+if [ "$run_tests" = 1 ]; then
+  echo "== the installer under Wine: install, build through the .krv file type, uninstall"
+  "$top/packaging/windows/test-installer.sh" "$installer" "$top/examples/story" \
+    "$out/installer-test" "${top}/out/bin/korac"
+fi
