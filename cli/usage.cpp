@@ -51,8 +51,13 @@ would show them; a finished build ends with the PRC's path and size.
                 database)
   --overwrite   replace an existing output file once the new one is built
                 (otherwise: cancelled); a failed build keeps the old one
-  --install     hand the finished PRC file to xdg-open
-The source folder receives the finished PRC file and nothing else. Another
+  --install     hand the finished PRC file to )"
+#ifdef _WIN32
+     "the program Windows opens .prc files with\n"
+#else
+     "xdg-open\n"
+#endif
+     R"(The source folder receives the finished PRC file and nothing else. Another
 build of the same source folder, here or in the window, is waited for up to
 five seconds, then refused (exit status 7).
 When the project names a source that does not exist and the project file lies

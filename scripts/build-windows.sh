@@ -64,10 +64,14 @@ if [ "$run_tests" = 1 ]; then
   # the Japanese code page.
   echo "== the console writer in a console"
   if command -v script > /dev/null; then
-    script -qec "wine '$out/tests/cli/cli_console_tests.exe'" /dev/null > "$out/console-test.log" 2>&1 ||
-      { tr -d '\r' < "$out/console-test.log"; exit 1; }
-    grep -q "PASSED.*3 tests" "$out/console-test.log" ||
-      { tr -d '\r' < "$out/console-test.log"; echo "the console test did not run whole"; exit 1; }
+    rm -f "$out/console-test.xml"
+    (cd "$out" && script -qec "wine tests/cli/cli_console_tests.exe \
+      --gtest_output=xml:console-test.xml" /dev/null > /dev/null 2>&1) || true
+    if ! grep -q '<testsuites tests="3" failures="0"' "$out/console-test.xml" 2> /dev/null ||
+      grep -q '<skipped' "$out/console-test.xml"; then
+      cat "$out/console-test.xml" 2> /dev/null || echo "the console test wrote no result"
+      exit 1
+    fi
     echo "a console in code page 932 and one in 65001 show the Japanese text right"
   else
     echo "skipped: no script command to give the test a terminal"

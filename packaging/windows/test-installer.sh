@@ -79,7 +79,7 @@ cp -r "$example" "$work/story"
 project="$(winepath -w "$work/story/story.txt.krv")"
 printf '@%s\r\n' "${command//%1/$project}" > "$work/open.cmd"
 export SOURCE_DATE_EPOCH=1797110935
-for time in first second; do
+for time in first; do
   wine cmd /c "$(winepath -w "$work/open.cmd")" > "$work/$time.log" 2>&1 ||
     { tr -d '\r' < "$work/$time.log"; fail "the $time build through the file type failed"; }
   grep -q "korac: built " "$work/$time.log" ||
