@@ -38,7 +38,7 @@ if command -v ccache > /dev/null; then
 fi
 cmake -S "$top" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DKORA_BUILD_UI=OFF -DKORA_BUILD_BENCH=OFF \
-  -DKORA_GTEST_SOURCE_DIR=/usr/src/googletest "${launcher[@]}" \
+  -DKORA_BUILD_STORYMAP=ON -DKORA_GTEST_SOURCE_DIR=/usr/src/googletest "${launcher[@]}" \
   > /dev/null
 if [ "$run_tests" = 1 ]; then
   cmake --build "$out" -j"$jobs"

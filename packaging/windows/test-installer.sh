@@ -79,14 +79,16 @@ cp -r "$example" "$work/story"
 project="$(winepath -w "$work/story/story.txt.krv")"
 printf '@%s\r\n' "${command//%1/$project}" > "$work/open.cmd"
 export SOURCE_DATE_EPOCH=1797110935
-for time in first; do
-  wine cmd /c "$(winepath -w "$work/open.cmd")" > "$work/$time.log" 2>&1 ||
-    { tr -d '\r' < "$work/$time.log"; fail "the $time build through the file type failed"; }
-  grep -q "korac: built " "$work/$time.log" ||
-    { tr -d '\r' < "$work/$time.log"; fail "the $time build did not build"; }
-done
+# Builds the project as Explorer's Open does; NAME names the log.
+open_project() {
+  wine cmd /c "$(winepath -w "$work/open.cmd")" > "$work/$1.log" 2>&1 ||
+    { tr -d '\r' < "$work/$1.log"; fail "the $1 build through the file type failed"; }
+  grep -q "korac: built " "$work/$1.log" ||
+    { tr -d '\r' < "$work/$1.log"; fail "the $1 build did not build"; }
+}
+open_project first
 [ -f "$work/story/story.prc" ] || fail "no PRC beside the project"
-echo "the project opened through its file type was built, and built again"
+echo "the project opened through its file type was built"
 if [ -n "$linux_korac" ] && [ -x "$linux_korac" ]; then
   cp -r "$example" "$work/linux"
   (cd "$work/linux" && "$linux_korac" build story.txt.krv > /dev/null 2>&1)
