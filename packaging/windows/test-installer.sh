@@ -87,8 +87,9 @@ open_project() {
     { tr -d '\r' < "$work/$1.log"; fail "the $1 build did not build"; }
 }
 open_project first
+open_project second
 [ -f "$work/story/story.prc" ] || fail "no PRC beside the project"
-echo "the project opened through its file type was built"
+echo "the project opened through its file type was built, and built again over its own PRC"
 if [ -n "$linux_korac" ] && [ -x "$linux_korac" ]; then
   cp -r "$example" "$work/linux"
   (cd "$work/linux" && "$linux_korac" build story.txt.krv > /dev/null 2>&1)
