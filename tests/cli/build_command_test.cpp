@@ -292,14 +292,16 @@ ProgramRun Drop(const std::string& korac_path, const std::string& dropped) {
 }
 
 // Dropping the project again rebuilds it over the PRC it built before,
-// without asking.
-TEST_F(BuildCommandTest, AProjectDroppedTwiceIsBuiltTwice) {
-    for (int drop = 1; drop <= 2; ++drop) {
-        const ProgramRun run = Drop(korac_, novel_ + "story.txt.krv");
-        EXPECT_EQ(run.exit_status, 0) << "drop " << drop << ": " << run.errors;
-        EXPECT_TRUE(run.errors.ends_with(Built() + kPause)) << run.errors;
-        EXPECT_EQ(run.errors.find("削除して構いませんか"), std::string::npos) << run.errors;
-    }
+// without asking. (The fake build-prc writes no database; the earlier build
+// is put in place as the real one writes it. The installer's test drops the
+// example twice with the real tools.)
+TEST_F(BuildCommandTest, ADroppedProjectReplacesItsOwnEarlierBuildWithoutAsking) {
+    WriteFile(novel_ + "story.prc", EarlierBuild("krTm"));
+    const ProgramRun run = Drop(korac_, novel_ + "story.txt.krv");
+    EXPECT_EQ(run.exit_status, 0) << run.errors;
+    EXPECT_TRUE(run.errors.ends_with(Built() + kPause)) << run.errors;
+    EXPECT_EQ(run.errors.find("削除して構いませんか"), std::string::npos) << run.errors;
+    EXPECT_NE(ReadFile(novel_ + "story.prc"), EarlierBuild("krTm"));
 }
 
 TEST_F(BuildCommandTest, ADroppedSourceBuildsItsProjectAndWrongDropsAreExplained) {
