@@ -10,6 +10,7 @@
 #include "dropped_file.h"
 #include "map_command.h"
 #include "new_command.h"
+#include "paths_command.h"
 #include "program_arguments.h"
 #include "translate_command.h"
 #include "usage.h"
@@ -75,6 +76,7 @@ int RunKorac(int argc, char** argv) {
     if (command == "build") return RunBuildCommand(arguments);
     if (command == "check") return RunCheckCommand(arguments);
     if (command == "map") return RunMapCommand(arguments);
+    if (command == "paths") return RunPathsCommand(arguments);
     UsageError("unknown command " + command);
     return kExitUsage;
 }

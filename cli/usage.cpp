@@ -46,9 +46,10 @@ folder, run in a private work folder, and the clean-up. PROJECT is a project fil
 (SOURCE.krv) or its source path. Messages go to standard error as the windows
 would show them; a finished build ends with the PRC's path and size.
   --standalone  build a standalone application, with the player's resource
-                files (*.grc) from tategaki/ or yokogaki/ beside this program
-                (not stored in projects; without it the build is a data
-                database)
+                files (*.grc) from tategaki/ or yokogaki/ in your data folder
+                (~/.local/share/kora/) or beside the program (korac paths
+                lists the folders; not stored in projects; without it the
+                build is a data database)
   --overwrite   replace an existing output file once the new one is built
                 (otherwise: cancelled); a failed build keeps the old one
   --install     hand the finished PRC file to )"
@@ -121,6 +122,21 @@ dot.exe on PATH or in C:\Program Files\Graphviz\bin. Without it korac says so
 )"
 #endif
     },
+    {"paths", "list the folders korac and the window look in, and what they hold",
+     R"(Usage: korac paths
+
+Lists, without writing anything, where the programs look:
+  - the player's resource sets (tategaki/ for vertical, yokogaki/ for
+    horizontal text, each with the player's *.grc), in the order they are
+    looked for: your data folder first ($XDG_DATA_HOME/kora, by default
+    ~/.local/share/kora; %APPDATA%\kora on Windows), then the folder the
+    programs came with (beside them, or PREFIX/share/kora when installed).
+    A compile takes the whole set from the first folder that holds any
+    *.grc of the set it needs;
+  - the folder of the resource compiler and the PRC builder;
+  - the private folder that holds the work folders of running compiles;
+  - where the window keeps its settings.
+)"},
     {"help", "show a subcommand's options: korac help COMMAND",
      R"(Usage: korac help COMMAND
 

@@ -89,6 +89,8 @@ class Compiler {
     ProjectCommands& project_;
     UserInterface& ui_;
     std::string program_folder_;
+    // The folder the tools of the running compile are started from.
+    std::string tool_folder_;
     Translator translator_{ui_.TranslationLog()};
     std::vector<std::string> tool_command_lines_;
     ShellOpener open_with_shell_;

@@ -28,15 +28,16 @@ inline constexpr const char* kOutputReplaceFailedMessage =
 inline constexpr const char* kWorkFolderFailedMessage = "作業フォルダを作成できませんでした。";
 inline constexpr const char* kFolderChangeFailedMessage = "ソースフォルダに移動できませんでした。";
 
-// Log lines about the player's resource files (*.grc) in the chosen
-// resource-set folder, each followed by that folder. A standalone
-// application takes its code from them; a data database builds without.
+// Log lines about the player's resource files (*.grc) of the chosen
+// resource set, each followed by the folders looked in, in that order,
+// separated by ", ". A standalone application takes its code from them; a
+// data database builds without.
 inline constexpr const char* kNoPlayerResourcesLine =
     "単独アプリにはプレイヤーのリソースファイル (*.grc) が必要です。"
-    "プレイヤーの配布物の *.grc を次のフォルダに置いてください: ";
+    "プレイヤーの配布物の *.grc を次のフォルダのどれかに置いてください (この順に探します): ";
 inline constexpr const char* kDataWithoutPlayerResourcesLine =
     "注意: プレイヤーのリソースファイル (*.grc) がないため、シナリオだけのデータベースを作ります。"
-    "リソースファイルのフォルダ: ";
+    "探したフォルダ (この順): ";
 // Logged when the desktop did not take the finished PRC, followed by its path.
 inline constexpr const char* kShellRefusedLine =
     "デスクトップがPRCファイルを開けませんでした（.prc を開くプログラムがないときなど）。"

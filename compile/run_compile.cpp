@@ -5,6 +5,7 @@
 #include "own_build.h"
 #include "picture_pass.h"
 #include "process.h"
+#include "program_layout.h"
 #include "project_messages.h"
 #include "shift_jis.h"
 #include "tool_commands.h"
@@ -80,17 +81,28 @@ CompileOutcome Compiler::RunCompile(const std::string& area) {
 Compiler::ToolStage Compiler::RunTools(const std::string& source, const std::string& work_folder) {
     CompileSettings& settings = state_.Settings;
     const std::string source_folder = DirectoryPart(source);
-    const std::string program_folder = program_folder_ + kPathSeparator;
+    const ProgramLayout layout =
+        FindProgramLayout(program_folder_, UserDataFolder(),
+                          [this](const std::string& path) { return files_->Exists(path); });
+    tool_folder_ = layout.tool_folder;
+    const std::string tool_folder = tool_folder_ + kPathSeparator;
     for (const std::string& tool : ToolFileNames()) {
-        if (!files_->Exists(program_folder + tool)) {
-            ShowFileFailure(kToolMissingMessage, program_folder + tool);
+        if (!files_->Exists(tool_folder + tool)) {
+            ShowFileFailure(kToolMissingMessage, tool_folder + tool);
             return ToolStage::kFailed;
         }
     }
     // The user's own resources, then the player's resource set, which
-    // replaces a user's file of the same name as it always did.
+    // replaces a user's file of the same name as it always did. The set is
+    // taken whole from the first folder that holds one.
     std::vector<std::string> patterns = {source_folder + "*.grc", source_folder + "*.bin"};
-    patterns.push_back(program_folder + settings.FontFolder + kPathSeparator + "*.grc");
+    for (const std::string& folder : layout.resource_set_folders) {
+        const std::string pattern =
+            folder + kPathSeparator + settings.FontFolder + kPathSeparator + "*.grc";
+        if (files_->List(pattern).empty()) continue;
+        patterns.push_back(pattern);
+        break;
+    }
     for (const std::string& pattern : patterns) {
         const std::string folder = DirectoryPart(pattern);
         for (const std::string& name : files_->List(pattern)) {
@@ -104,14 +116,14 @@ Compiler::ToolStage Compiler::RunTools(const std::string& source, const std::str
 
     // The player's resource files now in the work folder are what build-prc
     // will get: without them a standalone application would hold no code and
-    // only look finished.
+    // only look finished. The message names every folder looked in.
     if (files_->List(work_folder + "*.grc").empty()) {
-        const std::string resource_folder = program_folder + settings.FontFolder;
+        const std::string folders = ResourceSetFolderList(layout, settings.FontFolder);
         if (!settings.IsDataDatabase) {
-            ui_.TranslationLog().AppendLogLine(kNoPlayerResourcesLine + resource_folder);
+            ui_.TranslationLog().AppendLogLine(kNoPlayerResourcesLine + folders);
             return ToolStage::kToolFailed;
         }
-        ui_.TranslationLog().AppendLogLine(kDataWithoutPlayerResourcesLine + resource_folder);
+        ui_.TranslationLog().AppendLogLine(kDataWithoutPlayerResourcesLine + folders);
     }
 
     // The old output stays until the new one is built; yes means "replace
@@ -172,7 +184,7 @@ bool Compiler::RunTool(const std::string& work_folder, const std::vector<std::st
         return false;
     }
     tool_command_lines_.push_back(text);
-    const std::string program = program_folder_ + kPathSeparator + arguments.front();
+    const std::string program = tool_folder_ + kPathSeparator + arguments.front();
     const RunStatus status = RunAndWait(program, arguments, work_folder, [this] {
         ui_.Yield();
         return !ui_.StopRequested();

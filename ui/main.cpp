@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QTimer>
+#include <cstring>
+#include <iostream>
 
 #include "event_loop_yield.h"
 #include "program_state.h"
@@ -8,9 +10,39 @@
 #include "session.h"
 #include "system_translations.h"
 #include "translation_window_host.h"
+#include "version.h"
 #include "window_user_interface.h"
 
+namespace {
+
+constexpr const char* kHelp = R"(Usage: kora [PROJECT]
+
+Opens the scenario compiler's window: a scenario source, its names, icons and
+title picture, and the Compile button that turns them into a PRC file for the
+scenario player. PROJECT is a project file (SOURCE.krv) to open, with or
+without quotes around it; without it the last project comes back. Every
+argument after the program's name is one path, spaces included.
+
+  --help     show this help and exit
+  --version  show the version and exit
+
+The command line korac builds, checks and draws projects without the window;
+korac paths lists where the player's resource files (*.grc) are looked for.
+)";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Answered before the window system is reached, so that they work
+    // without a display.
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::cout << kHelp;
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << kora::VersionMessage() << "\n";
+        return 0;
+    }
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName("kora");
     kora::InstallSystemTranslations(application);

@@ -44,6 +44,9 @@ class ToolRunTest : public ::testing::Test {
         // The work area of these compiles lies in the test's own folder.
         fs::create_directories(temporary_);
         temporary_folder_.emplace(kTemporaryFolderVariable, temporary_);
+        // The user's data folder is the test's own, empty until a test
+        // puts a resource set there.
+        user_data_guard_.emplace(kUserDataVariable, root_.Path("data"));
 
         fields_.SetText(TextField::SourceFile, novel_ + "story.txt");
         fields_.SetText(TextField::OutputFile, "story.prc");
@@ -62,6 +65,7 @@ class ToolRunTest : public ::testing::Test {
         UnsetEnvironment("KORA_FAKE_TOOL_LOG");
         UnsetEnvironment("KORA_FAKE_TOOL_MODE");
         temporary_folder_.reset();
+        user_data_guard_.reset();
     }
 
     // The private work area of the compiles, as they make it.
@@ -133,6 +137,9 @@ class ToolRunTest : public ::testing::Test {
     const std::string log_ = root_.Path("tools.log");
     const std::string temporary_ = root_.Path("tmp");
     std::optional<EnvironmentGuard> temporary_folder_;
+    std::optional<EnvironmentGuard> user_data_guard_;
+    // The user's data folder of these compiles, with a trailing separator.
+    const std::string user_data_ = root_.Path("data") + kPathSeparator + "kora" + kPathSeparator;
     FileSystem* files_ = nullptr;
     ProgramState state_;
     InMemoryProjectFields fields_;

@@ -78,23 +78,44 @@ TEST_F(ToolRunTest, InstallHandsTheOutputPathToTheShellAndReportsARefusal) {
 }
 
 // The player's resource files hold a standalone application's code: without
-// them the build fails before the tools run, and says which folder wants
-// them; a data database builds without them, with a warning naming it.
+// them the build fails before the tools run, and says which folders it
+// looked in, in order; a data database builds without them, with a warning
+// naming the same folders.
 TEST_F(ToolRunTest, PlayerResourceFilesMissingFailStandaloneAndWarnData) {
     std::filesystem::remove_all(program_ + "yokogaki");
     std::filesystem::create_directories(program_ + "yokogaki");
+    const std::string folders = user_data_ + "yokogaki, " + program_ + "yokogaki";
 
     EXPECT_EQ(Compile(), CompileOutcome::kBuildFailed);
     EXPECT_TRUE(ToolStarts().empty());
-    EXPECT_EQ(ui_.log, std::vector<std::string>{kNoPlayerResourcesLine + program_ + "yokogaki"});
+    EXPECT_EQ(ui_.log, std::vector<std::string>{kNoPlayerResourcesLine + folders});
     EXPECT_EQ(ui_.messages, std::vector<std::string>{kBuildFailedMessage});
     EXPECT_FALSE(std::filesystem::exists(novel_ + "story.prc"));
 
     ui_.messages.clear();
     fields_.SetCheck(CheckField::Standalone, kUnchecked);
     EXPECT_EQ(Compile(), CompileOutcome::kBuilt);
-    EXPECT_EQ(ui_.log.front(), kDataWithoutPlayerResourcesLine + program_ + "yokogaki");
+    EXPECT_EQ(ui_.log.front(), kDataWithoutPlayerResourcesLine + folders);
     EXPECT_EQ(ui_.messages.front(), kCompletedMessage);
+}
+
+// A resource set in the user's data folder is taken before the one beside
+// the program, and whole: no file of the other set joins it.
+TEST_F(ToolRunTest, ResourceSetInTheUserDataFolderComesFirst) {
+    std::filesystem::create_directories(user_data_ + "yokogaki");
+    WriteFile(user_data_ + "yokogaki/u1.grc", "the user's set");
+
+    ASSERT_EQ(Compile(), CompileOutcome::kBuilt);
+    ASSERT_EQ(ToolStarts().size(), 2u);
+    EXPECT_EQ(ToolStarts()[1],
+              (ToolStart{kBuildPrcFileName, "--", "story.prc", *Utf8ToShiftJis("丘の上の家"),
+                         "ABCD", "u1.grc", "Tbmp0001.bin", "tSTR03e8.bin"}));
+
+    // An empty set folder there does not hide the program's set.
+    std::filesystem::remove(user_data_ + "yokogaki/u1.grc");
+    ui_.answers = {true};  // replace the first build's PRC
+    ASSERT_EQ(Compile(), CompileOutcome::kBuilt);
+    EXPECT_EQ(ToolStarts().back()[5], "y1.grc");
 }
 
 TEST_F(ToolRunTest, DeclinedOverwriteRunsNoToolAndRemovesTheCopies) {

@@ -11,14 +11,17 @@
 // platform (test_platform_posix.cpp, test_platform_windows.cpp).
 namespace kora::testing {
 
-// The ending of a program's file name, and the variable naming the folder
-// for temporary files.
+// The ending of a program's file name, the variable naming the folder for
+// temporary files and the one naming the folder the user's data folder lies
+// in.
 #ifdef _WIN32
 inline constexpr const char* kProgramSuffix = ".exe";
 inline constexpr const char* kTemporaryFolderVariable = "TMP";
+inline constexpr const char* kUserDataVariable = "APPDATA";
 #else
 inline constexpr const char* kProgramSuffix = "";
 inline constexpr const char* kTemporaryFolderVariable = "TMPDIR";
+inline constexpr const char* kUserDataVariable = "XDG_DATA_HOME";
 #endif
 
 void SetEnvironment(const std::string& name, const std::string& value);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kora::cli {
+
+// korac paths: the folders the programs look in, in the order they look,
+// and what each holds; writes nothing. Returns the exit status.
+int RunPathsCommand(const std::vector<std::string>& arguments);
+
+}  // namespace kora::cli
