@@ -106,6 +106,7 @@ sanitizer_build_tests_and_fuzz() {
 
 stage "format check" format_check
 stage "normal build and tests" normal_build_and_tests
+stage "Debian package: lintian, install, the example, removal" "$top/scripts/ci/package.sh"
 stage_beside "Windows build, its tests under Wine, the zip" "$top/scripts/build-windows.sh"
 stage "sanitizer build, its tests, fuzz targets ${KORA_FUZZ_SECONDS}s each" \
   sanitizer_build_tests_and_fuzz

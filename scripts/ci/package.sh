@@ -50,14 +50,22 @@ desktop-file-validate "$top/packaging/linux/kora.desktop"
 echo "== apt install"
 dpkg-query -W -f='${Status}' kora 2> /dev/null | grep -q 'ok installed' &&
   fail "kora is installed already; remove it first"
-# What is on the machine before, to compare after the removal.
-listing() { find /usr /etc /opt /var/lib/dpkg/info -xdev 2> /dev/null | sort; }
-listing > "$work/before"
 installed=1
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y "$deb" > "$work/apt.log" 2>&1 || {
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$deb" \
+  > "$work/apt.log" 2>&1 || {
   cat "$work/apt.log"
   fail "apt install failed"
 }
+
+# What the package brought and what its triggers made from it, to be gone
+# after the removal. The machine's other files are not compared: a shared
+# machine changes meanwhile.
+{
+  dpkg-query -L kora | while read -r path; do [ -f "$path" ] && echo "$path"; done
+  echo /usr/share/mime/application/x-kora-project.xml
+  echo /var/lib/dpkg/info/kora.list
+  echo /usr/share/doc/kora /usr/lib/kora
+} > "$work/brought"
 
 echo "== the installed programs"
 [ "$(command -v korac)" = /usr/bin/korac ] || fail "korac is not /usr/bin/korac on PATH"
@@ -126,8 +134,16 @@ $SUDO env DEBIAN_FRONTEND=noninteractive apt-get purge -y kora > "$work/apt.log"
   fail "apt purge failed"
 }
 installed=0
-listing > "$work/after"
-if ! diff -u "$work/before" "$work/after"; then
-  fail "the removal left files behind (or took some): see above"
+left=0
+while read -r path; do
+  if [ -e "$path" ]; then
+    echo "left behind: $path" >&2
+    left=1
+  fi
+done < "$work/brought"
+if grep -q 'kora' /usr/share/applications/mimeinfo.cache 2> /dev/null; then
+  echo "left behind: the desktop database still names kora.desktop" >&2
+  left=1
 fi
+[ "$left" = 0 ] || fail "the removal left files behind"
 echo "== the package passed: $deb"
