@@ -6,7 +6,8 @@
 namespace kora::cli {
 
 // korac paths: the folders the programs look in, in the order they look,
-// and what each holds; writes nothing. Returns the exit status.
+// and what each holds. Changes nothing but making the private work area
+// when it is missing, as any compile would. Returns the exit status.
 int RunPathsCommand(const std::vector<std::string>& arguments);
 
 }  // namespace kora::cli

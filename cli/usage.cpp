@@ -125,7 +125,7 @@ dot.exe on PATH or in C:\Program Files\Graphviz\bin. Without it korac says so
     {"paths", "list the folders korac and the window look in, and what they hold",
      R"(Usage: korac paths
 
-Lists, without writing anything, where the programs look:
+Lists where the programs look, and what each folder holds:
   - the player's resource sets (tategaki/ for vertical, yokogaki/ for
     horizontal text, each with the player's *.grc), in the order they are
     looked for: your data folder first ($XDG_DATA_HOME/kora, by default
