@@ -361,7 +361,10 @@ TEST_F(BuildCommandTest, ACopiedProjectBuildsItsOwnSourceAndLeavesTheOriginal) {
         project.replace(project.find("story.prc"), 9, output);
         WriteFile(novel_ + "story.txt.krv", project);
         WriteFile(novel_ + "story.prc", "original PRC");
-        fs::copy(PathFromUtf8(novel_), PathFromUtf8(copy));
+        // Folders named without their last separator: Windows refuses to copy
+        // to a name that ends in one.
+        fs::copy(PathFromUtf8(novel_.substr(0, novel_.size() - 1)),
+                 PathFromUtf8(copy.substr(0, copy.size() - 1)));
         WriteFile(copy + "story.prc", "copy's old PRC");
         const auto original = FolderContents(novel_);
 
