@@ -107,7 +107,8 @@ int CheckReport::Warnings() const {
 }
 
 CheckReport CheckScenario(const std::string& source_path, const CompileSettings& settings,
-                          const ProjectFields* fields, const std::string& project_path) {
+                          const ProjectFields* fields, const std::string& project_path,
+                          const HeldSource* held) {
     ReportBuilder report;
     const std::string settings_file = fields ? project_path : source_path;
     if (fields)
@@ -119,17 +120,20 @@ CheckReport CheckScenario(const std::string& source_path, const CompileSettings&
     for (Diagnostic& d : CheckSettingPictures(settings, folder, fields != nullptr))
         report.Add(settings_file, std::move(d));
 
-    std::string source;
-    if (const FileStatus read = ReadWholeFile(source_path, source); !read) {
-        report.Add(source_path,
-                   MakeFinding(FindingId::kSourceUnreadable, {}, {read.failure.reason}));
-        return report.Sorted();
-    }
+    std::string file_bytes;
+    if (!held)
+        if (const FileStatus read = ReadWholeFile(source_path, file_bytes); !read) {
+            report.Add(source_path,
+                       MakeFinding(FindingId::kSourceUnreadable, {}, {read.failure.reason}));
+            return report.Sorted();
+        }
     ReadOptions options;
     options.ImageFolder = folder;
     options.IsVertical = settings.IsVertical;
-    const Scenario scenario = ReadScenario(source, options);
-    source = std::string();
+    Scenario read_scenario;
+    Scenario& scenario = held && held->Model ? *held->Model : read_scenario;
+    scenario = ReadScenario(held ? held->Bytes : std::string_view(file_bytes), options);
+    file_bytes = std::string();
     for (const Diagnostic& d : scenario.Diagnostics) report.Add(source_path, d);
 
     for (Diagnostic& d : CheckScenarioPictures(scenario, folder, settings.BitmapMode))
@@ -162,7 +166,8 @@ CheckReport CheckProjectFields(const ProjectFields& fields) {
     return report;
 }
 
-CheckReport CheckProject(const std::string& project_path) {
+CheckReport CheckProject(const std::string& project_path, const std::string& source_path,
+                         const HeldSource* held) {
     std::string bytes;
     InMemoryProjectFields fields;
     ProjectFileFault fault;
@@ -176,14 +181,28 @@ CheckReport CheckProject(const std::string& project_path) {
     // The source is the one korac build compiles: the recorded one, or the
     // one beside the project when the recorded one is gone; the compile
     // checks ask for it as a full path.
-    ChooseProjectSource(fields, ProjectSourcePath(project_path));
+    if (held)
+        fields.SetText(TextField::SourceFile, source_path);
+    else
+        ChooseProjectSource(fields, ProjectSourcePath(project_path));
     CompileSettings settings;
     CaptureCompileSettings(fields, settings);
     CheckReport report =
-        CheckScenario(fields.Text(TextField::SourceFile), settings, &fields, project_path);
+        CheckScenario(fields.Text(TextField::SourceFile), settings, &fields, project_path, held);
     ReportBuilder state_lines;
     CheckStateLines(bytes, project_path, state_lines);
     return Merged(std::move(report), state_lines.Sorted());
+}
+
+CheckReport CheckSource(const std::string& source_path, const HeldSource* held) {
+    const std::string project = source_path + kProjectFileSuffix;
+    if (FileExists(project)) return CheckProject(project, source_path, held);
+    // A bare source is checked with the settings a new project starts with.
+    InMemoryProjectFields fields;
+    CompileSettings settings;
+    CaptureCompileSettings(fields, settings);
+    settings.UseLargeIcon = settings.UseTitlePicture = false;
+    return CheckScenario(source_path, settings, nullptr, {}, held);
 }
 
 }  // namespace kora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compile_settings.h"
@@ -16,6 +17,13 @@ struct CheckReport {
     int Warnings() const;
 };
 
+// A source as an editor holds it, saved or not: its Shift-JIS bytes are read
+// in place of the file. Model, when set, receives the scenario read from them.
+struct HeldSource {
+    std::string_view Bytes;
+    Scenario* Model = nullptr;
+};
+
 // Checks a scenario source without writing anything: every finding of the
 // reader, every picture, layer, icon and title picture opened and encoded as
 // the resource compiler will, and the settings' characters. With fields (a
@@ -23,7 +31,7 @@ struct CheckReport {
 // against project_path at the field's line.
 CheckReport CheckScenario(const std::string& source_path, const CompileSettings& settings,
                           const ProjectFields* fields = nullptr,
-                          const std::string& project_path = {});
+                          const std::string& project_path = {}, const HeldSource* held = nullptr);
 
 // Checks the project as the window's fields hold it now, saved or not: the
 // source they name and the project file beside it, each shown by its name
@@ -33,6 +41,13 @@ CheckReport CheckProjectFields(const ProjectFields& fields);
 
 // Loads a project file and checks it and its scenario. A project that does
 // not load is one error.
-CheckReport CheckProject(const std::string& project_path);
+// With held, the project's source is source_path and its text the held one.
+CheckReport CheckProject(const std::string& project_path, const std::string& source_path = {},
+                         const HeldSource* held = nullptr);
+
+// How korac check and the editors check a source named alone: with the
+// project beside it (SOURCE.krv) when that file exists, else with the
+// settings a new project starts with.
+CheckReport CheckSource(const std::string& source_path, const HeldSource* held = nullptr);
 
 }  // namespace kora

@@ -2,11 +2,11 @@
 
 #include <iostream>
 
-#include "capture_settings.h"
 #include "check_output.h"
 #include "command_options.h"
 #include "project.h"
 #include "scenario_check.h"
+#include "severity_choices.h"
 #include "usage.h"
 
 namespace kora::cli {
@@ -18,15 +18,20 @@ struct CheckOptions {
     std::string target;
     bool json = false;
     bool warnings_are_errors = false;
+    SeverityChoices choices;
 };
 
 bool ParseOptions(const std::vector<std::string>& arguments, CheckOptions& options) {
-    std::string format = "text";
+    std::string format = "text", disabled, raised;
     if (!CommandOptions("project or source file")
              .Value("--format", format)
              .Flag("--werror", options.warnings_are_errors)
+             .Value("--disable", disabled)
+             .Value("--error", raised)
              .Parse(arguments, options.target))
         return false;
+    options.choices.Disabled = CodeList(disabled);
+    options.choices.Raised = CodeList(raised);
     if (format != "text" && format != "json") {
         UsageError("unknown format " + format);
         return false;
@@ -41,17 +46,9 @@ int RunCheckCommand(const std::vector<std::string>& arguments) {
     CheckOptions options;
     if (!ParseOptions(arguments, options)) return kExitUsage;
 
-    CheckReport report;
-    if (IsProjectFilePath(options.target)) {
-        report = CheckProject(options.target);
-    } else {
-        // A bare source is checked with the settings a new project starts with.
-        InMemoryProjectFields fields;
-        CompileSettings settings;
-        CaptureCompileSettings(fields, settings);
-        settings.UseLargeIcon = settings.UseTitlePicture = false;
-        report = CheckScenario(options.target, settings);
-    }
+    CheckReport report = IsProjectFilePath(options.target) ? CheckProject(options.target)
+                                                           : CheckSource(options.target);
+    ApplySeverityChoices(options.choices, report);
     if (options.json) {
         std::cout << FindingsJson(report);
     } else {

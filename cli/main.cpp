@@ -8,6 +8,8 @@
 #include "check_command.h"
 #include "console.h"
 #include "dropped_file.h"
+#include "file_helpers.h"
+#include "lsp_command.h"
 #include "map_command.h"
 #include "new_command.h"
 #include "paths_command.h"
@@ -77,6 +79,7 @@ int RunKorac(int argc, char** argv) {
     if (command == "check") return RunCheckCommand(arguments);
     if (command == "map") return RunMapCommand(arguments);
     if (command == "paths") return RunPathsCommand(arguments);
+    if (command == "lsp") return RunLspCommand(arguments);
     UsageError("unknown command " + command);
     return kExitUsage;
 }

@@ -80,16 +80,19 @@ the two log lines of the translation window.
 )"},
     {"check", "list every mistake in a scenario or project, without building",
      R"(Usage: korac check PROJECT|SOURCE [--format text|json] [--werror]
+                  [--disable CODE,...] [--error CODE,...]
 
 Reads the scenario (and, given SOURCE.krv, the project's fields) and lists
 every finding, sorted by line, without writing anything: FILE:LINE:COLUMN:
 error: MESSAGE [CODE], then a summary line such as "2 errors, 5 warnings".
 Pictures, layers, icons and the title picture are opened and encoded as the
-resource compiler will. A SOURCE is checked with the compile's default
-settings.
+resource compiler will. A SOURCE is checked with the settings of the project
+beside it (SOURCE.krv), or with the compile's default settings without one.
   --format json  one JSON array of findings (file, line, column, endColumn,
                  severity, code, message, hint) on standard output
   --werror       warnings count as errors for the exit status
+  --disable CODE,...  leave out the warnings of these codes (W-...)
+  --error CODE,...    count the findings of these codes as errors
 Exit status: 0 clean or warnings only, 1 errors (or warnings with --werror),
 2 wrong command line.
 )"},
@@ -136,6 +139,15 @@ Lists where the programs look, and what each folder holds:
   - the folder of the resource compiler and the PRC builder;
   - the private folder that holds the work folders of running compiles;
   - where the window keeps its settings.
+)"},
+    {"lsp", "the language server for text editors, over standard input and output",
+     R"(Usage: korac lsp [--stdio]
+
+Speaks the Language Server Protocol on standard input and output, for VS Code,
+Neovim and other editors: the findings of korac check as you type, go to a
+label or definition, references and rename, the scenes as an outline,
+completion of commands, labels, names and pictures, and hover help. A source
+with a project file beside it (SOURCE.krv) is checked with that project.
 )"},
     {"help", "show a subcommand's options: korac help COMMAND",
      R"(Usage: korac help COMMAND

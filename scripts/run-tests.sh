@@ -108,6 +108,8 @@ stage "format check" format_check
 stage "normal build and tests" normal_build_and_tests
 stage "Debian package: lintian, install, the example, removal" "$top/scripts/ci/package.sh"
 stage_beside "Windows build, its tests under Wine, the zip" "$top/scripts/build-windows.sh"
+stage_beside "editors: the VS Code extension, its grammar test, the Neovim test" \
+  "$top/scripts/ci/editors.sh" "$top/out/bin/korac"
 stage "sanitizer build, its tests, fuzz targets ${KORA_FUZZ_SECONDS}s each" \
   sanitizer_build_tests_and_fuzz
 finish_beside

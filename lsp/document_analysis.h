@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scenario.h"
+#include "scenario_check.h"
+#include "severity_choices.h"
+#include "text_document.h"
+
+namespace kora::lsp {
+
+// An editor's text as the reader takes it: Shift-JIS bytes, each character
+// Shift-JIS cannot hold replaced by "・" (one character, so the columns
+// stay) and found as an error at its place.
+struct ShiftJisText {
+    std::string Bytes;
+    std::vector<Diagnostic> Findings;
+};
+ShiftJisText ToShiftJis(const TextDocument& document);
+
+// What the checks found in a source an editor holds, and the scenario read
+// from it. The findings are those of korac check and the window's Check on
+// the same text: the source beside its project file (SOURCE.krv) is checked
+// with that project, else alone.
+struct Analysis {
+    std::string SourcePath;   // the file the text stands for
+    std::string ProjectPath;  // the project file beside it, empty without one
+    Scenario Model;
+    CheckReport Report;
+};
+
+void AnalyseSource(const std::string& source_path, const TextDocument& document,
+                   const SeverityChoices& choices, Analysis& analysis);
+
+}  // namespace kora::lsp

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "open_document.h"
+#include "scenario_check.h"
+
+namespace kora::lsp {
+
+using nlohmann::json;
+
+// An LSP range of a finding's place in the document (line 0 or column 0:
+// the whole line).
+json RangeOfPlace(const TextDocument& text, const SourcePlace& place);
+json RangeJson(Range range);
+
+// The diagnostics of a source for publishDiagnostics: its own findings at
+// their places, those of its project file and of the settings' pictures on
+// its first line, their file named.
+json SourceDiagnostics(const OpenDocument& document);
+// The diagnostics of a project file: the findings the report gives it.
+json ProjectDiagnostics(const OpenDocument& document, const CheckReport& report);
+
+// The answers to the requests on a source; position is the request's
+// "position" object, params the whole request params.
+json Definition(const OpenDocument& document, const json& position);
+json References(const OpenDocument& document, const json& params);
+// Throws RenameRefused with the reason when the new name cannot be used.
+json Rename(const OpenDocument& document, const json& params);
+json PrepareRename(const OpenDocument& document, const json& position);
+json DocumentSymbols(const OpenDocument& document);
+json FoldingRanges(const OpenDocument& document);
+json Completion(const OpenDocument& document, const json& position);
+json Hover(const OpenDocument& document, const json& position);
+json CodeActions(const OpenDocument& document, const json& params);
+// The scenes of a source whose labels contain query (ASCII letters without
+// regard to case), as SymbolInformation.
+void AppendWorkspaceSymbols(const std::string& uri, const TextDocument& text, const Scenario& model,
+                            const std::string& query, json& symbols);
+
+struct RenameRefused {
+    std::string Reason;
+};
+
+}  // namespace kora::lsp
