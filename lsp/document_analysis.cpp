@@ -1,6 +1,7 @@
 #include "document_analysis.h"
 
 #include "file_helpers.h"
+#include "finding_registry.h"
 #include "project_messages.h"
 #include "shift_jis.h"
 
@@ -22,12 +23,7 @@ void AppendLineByCharacter(std::string_view line, int32_t line_number, ShiftJisT
         } else {
             out.Bytes += kStandIn;
             out.Findings.push_back(
-                Diagnostic{Severity::kError,
-                           "E-not-shift-jis",
-                           {line_number, column, column + 1},
-                           "Shift-JISで表せない文字「" + std::string(character) + "」があります",
-                           "保存するとこの文字は失われます",
-                           0});
+                MakeFinding(FindingId::kNotShiftJisCharacter, {line_number, column, column + 1}));
         }
         i += length;
     }
