@@ -1,5 +1,7 @@
 #include "language_server.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "file_helpers.h"
