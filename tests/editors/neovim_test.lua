@@ -15,8 +15,13 @@ end
 local arrived = vim.wait(10000, function() return #vim.diagnostic.get(buffer) > 0 end, 50)
 if not arrived then fail('no diagnostics arrived') end
 local codes = {}
-for _, d in ipairs(vim.diagnostic.get(buffer)) do codes[d.code or ''] = d.lnum end
-if codes['E-label-missing'] ~= 5 then fail('no missing-label error on line 6') end
+for _, d in ipairs(vim.diagnostic.get(buffer)) do
+  local code = d.code or (d.user_data and d.user_data.lsp and d.user_data.lsp.code) or ''
+  codes[code] = d.lnum
+end
+if codes['E-label-missing'] ~= 5 then
+  fail('no missing-label error on line 6: ' .. vim.inspect(vim.diagnostic.get(buffer)))
+end
 if codes['W-full-width-sign'] ~= 6 then fail('no full-width sign warning on line 7') end
 
 -- Line 4 is "#JUMP 丘"; the label ":丘" is line 8.

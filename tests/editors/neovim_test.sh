@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 # label; line 7 starts with a full-width sign.
 printf '%s\n' ':はじめ' '丘へ行く。' '#WAITFORTAP' '#JUMP 丘' '本文' '#JUMP 無い' '＃END' ':丘' '丘の上。' '#END' |
   iconv -f UTF-8 -t CP932 >"$work/story.txt"
-: >"$work/story.txt.krv"
+cp "$source_dir/examples/story/story.txt.krv" "$work/story.txt.krv"
 cd "$work"
 HOME=$work XDG_CONFIG_HOME=$work XDG_DATA_HOME=$work XDG_STATE_HOME=$work \
   timeout 60 nvim --headless -n -i NONE -u NONE \

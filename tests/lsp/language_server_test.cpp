@@ -320,9 +320,11 @@ TEST_F(ServerTest, OutlineCompletionHoverAndFixes) {
         for (const json& d : diagnostics)
             if (d["range"]["start"]["line"] == line) params["context"]["diagnostics"].push_back(d);
         std::vector<std::string> texts;
-        for (const json& action : Request("textDocument/codeAction", params)["result"])
+        const json answer = Request("textDocument/codeAction", params);
+        for (const json& action : answer["result"])
             texts.push_back(action["edit"]["changes"][uri_][0]["newText"]);
-        EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << line;
+        EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end())
+            << line << answer.dump();
     }
 }
 
