@@ -23,6 +23,9 @@ mapfile -t packages < <(sed 's/#.*//' "${lists[@]}" | tr -s ' \t' '\n' | sed '/^
 
 missing=()
 for package in "${packages[@]}"; do
+  # A Node.js from another archive brings its own npm and conflicts with
+  # Debian's npm package: an npm already on PATH is enough.
+  if [ "$package" = npm ] && command -v npm > /dev/null; then continue; fi
   dpkg-query -W -f='${Status}' "$package" 2> /dev/null | grep -q 'ok installed' ||
     missing+=("$package")
 done
