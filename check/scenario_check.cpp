@@ -13,6 +13,7 @@
 #include "project.h"
 #include "project_file.h"
 #include "project_messages.h"
+#include "scenario_traps.h"
 #include "shift_jis.h"
 #include "text_case.h"
 
@@ -132,9 +133,12 @@ CheckReport CheckScenario(const std::string& source_path, const CompileSettings&
     options.IsVertical = settings.IsVertical;
     Scenario read_scenario;
     Scenario& scenario = held && held->Model ? *held->Model : read_scenario;
-    scenario = ReadScenario(held ? held->Bytes : std::string_view(file_bytes), options);
+    const std::string_view source = held ? held->Bytes : std::string_view(file_bytes);
+    scenario = ReadScenario(source, options);
+    for (Diagnostic& d : ScenarioTraps(scenario, source)) report.Add(source_path, std::move(d));
     file_bytes = std::string();
-    for (const Diagnostic& d : scenario.Diagnostics) report.Add(source_path, d);
+    for (const Diagnostic& d : scenario.Diagnostics)
+        report.Add(source_path, PointedBackToDefinition(scenario, d));
 
     for (Diagnostic& d : CheckScenarioPictures(scenario, folder, settings.BitmapMode))
         report.Add(source_path, std::move(d));

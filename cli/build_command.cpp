@@ -173,9 +173,13 @@ int RunBuildCommand(const std::vector<std::string>& arguments) {
     // tool ended) still ends the build as interrupted, after its clean-up.
     if (StopSignal() != 0) outcome = CompileOutcome::kInterrupted;
     if (outcome == CompileOutcome::kTranslationFailed) {
-        const std::string placed = TranslationDiagnostic(fields.Text(TextField::SourceFile),
-                                                         compiler.LastTranslation(), ui.log);
-        std::cerr << placed << "\n";
+        // A translation that stopped on no error failed for what its log
+        // says (a scenario without a scene).
+        const std::string placed = compiler.LastTranslation().ErrorRisen == 0
+                                       ? std::string()
+                                       : TranslationDiagnostic(fields.Text(TextField::SourceFile),
+                                                               compiler.LastTranslation(), ui.log);
+        if (!placed.empty()) std::cerr << placed << "\n";
         // The log ends with the same placed line, for the window; it is said once.
         for (const std::string& line : ui.log)
             if (line != placed) std::cerr << line << "\n";

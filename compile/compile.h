@@ -68,7 +68,16 @@ class Compiler {
     // player's resource files); its output is not trusted even when a file
     // of the output's name exists. kNoOutput: the tools succeeded and wrote
     // no PRC file.
-    enum class ToolStage { kBuilt, kDeclined, kFailed, kToolFailed, kNoOutput, kStopped };
+    // kNoScenes: the translation wrote no scene.
+    enum class ToolStage {
+        kBuilt,
+        kDeclined,
+        kFailed,
+        kToolFailed,
+        kNoOutput,
+        kStopped,
+        kNoScenes
+    };
 
     // nullopt once the lock is held; otherwise how the compile ends, its
     // message shown.

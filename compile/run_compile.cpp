@@ -2,6 +2,8 @@
 #include "compile_checks.h"
 #include "compile_messages.h"
 #include "file_helpers.h"
+#include "finding_line.h"
+#include "finding_registry.h"
 #include "own_build.h"
 #include "picture_pass.h"
 #include "process.h"
@@ -60,7 +62,13 @@ CompileOutcome Compiler::RunCompile(const std::string& area) {
     settings.IsBusy = true;
 
     ToolStage stage = ToolStage::kFailed;
-    if (translator_.ErrorRisen == 0) {
+    if (translator_.ErrorRisen == 0 && translator_.SceneCount == 0) {
+        // Without a label nothing is written: a PRC without a scene would
+        // look finished and show nothing.
+        ui_.TranslationLog().AppendLogLine(
+            FindingLine({source, MakeFinding(FindingId::kNoScene, {})}));
+        stage = ToolStage::kNoScenes;
+    } else if (translator_.ErrorRisen == 0) {
         // A picture the resource compiler would refuse fails the build before
         // any tool runs, and the log names it at its scenario line.
         const std::vector<std::string> refused =
@@ -71,7 +79,8 @@ CompileOutcome Compiler::RunCompile(const std::string& area) {
     }
     // The failed tool's own words, already in the log, say why the build
     // failed; the fixed build-failure message that follows cannot.
-    if (stage == ToolStage::kToolFailed) ui_.ShowTranslationWindow(source);
+    if (stage == ToolStage::kToolFailed || stage == ToolStage::kNoScenes)
+        ui_.ShowTranslationWindow(source);
 
     files_->RemoveWorkFolder(work);
     settings.IsBusy = false;
@@ -231,6 +240,10 @@ CompileOutcome Compiler::Report(ToolStage stage) {
     if (translator_.ErrorRisen == kCancelledByUser) {
         ui_.ShowMessage(kCancelledMessage);
         return CompileOutcome::kCancelled;
+    }
+    if (stage == ToolStage::kNoScenes) {
+        ui_.ShowMessage(kTranslationFailedMessage);
+        return CompileOutcome::kTranslationFailed;
     }
     if (translator_.ErrorRisen != 0) {
         // The log names the place of the error as korac build and korac check

@@ -13,6 +13,9 @@ constexpr Severity W = Severity::kWarning;
 constexpr std::string_view kNotJisHint = "端末のフォントにない文字は正しく表示されません";
 constexpr std::string_view kUnreachableHint =
     "前のシーンが終了・ジャンプ・復帰・選択肢で終わっています";
+constexpr std::string_view kNoSceneHint = "最初に「:ラベル」の行を書いてシーンを始めてください";
+constexpr std::string_view kEndlessLoopHint =
+    "本文か #WAITFORTAP を入れるか、ジャンプ先を直してください";
 
 // clang-format off
 constexpr FindingDescriptor kFindings[] = {
@@ -32,6 +35,12 @@ constexpr FindingDescriptor kFindings[] = {
     {FindingId::kNotShiftJisCharacter, "E-not-shift-jis", E, TranslationError::kInvalidShiftJis,
         "Shift-JISで表せない文字があります",
         {}},
+    {FindingId::kUtf16Source, "E-not-shift-jis", E, TranslationError::kInvalidShiftJis,
+        "ファイルが UTF-16 で保存されています（メモ帳の「Unicode」など）",
+        "Shift-JIS（メモ帳では ANSI）で保存し直してください"},
+    {FindingId::kStrayByteOrderMark, "W-stray-byte-order-mark", W, 0,
+        "先頭に UTF-8 のバイト順マーク (BOM) がありますが、中身は Shift-JIS です。Shift-JIS として読みます",
+        "BOM を付けずに Shift-JIS で保存してください"},
     {FindingId::kLineTooLong, "E-line-too-long", E, TranslationError::kLineTooLong,
         "定義を置き換えた行が長すぎます",
         {}},
@@ -104,6 +113,30 @@ constexpr FindingDescriptor kFindings[] = {
     {FindingId::kAutomaticSceneUnreachable, "W-scene-unreachable", W, 0,
         "自動分割されたシーンにはどこからも来られません",
         kUnreachableHint},
+    {FindingId::kNoScene, "E-no-scene", E, 0,
+        "シナリオにシーンがありません。何も書き出されません",
+        kNoSceneHint},
+    {FindingId::kTextWithoutLabel, "E-no-scene", E, 0,
+        "ラベルの行がないため、本文は書き出されません",
+        kNoSceneHint},
+    {FindingId::kIndentedCommand, "W-indented-command", W, 0,
+        "行頭に空白があるため、コマンド「{0}」は本文として表示されます",
+        "行頭の空白やタブを消してください"},
+    {FindingId::kUnreachableAfterEnd, "W-unreachable-text", W, 0,
+        "{0} の後にあるこの行は表示されません",
+        "{0} より前に移すか、ラベルの行を置いて新しいシーンにしてください"},
+    {FindingId::kEndlessLoopSelf, "W-endless-loop", W, 0,
+        "シーン「{0}」は本文も入力待ちも選択肢もタップ範囲もないまま自分へジャンプし、ハンドヘルドで止まらなくなります",
+        kEndlessLoopHint},
+    {FindingId::kEndlessLoop, "W-endless-loop", W, 0,
+        "シーン「{0}」へ戻るジャンプで、本文も入力待ちも選択肢もタップ範囲もないシーンが輪になり、ハンドヘルドで止まらなくなります",
+        kEndlessLoopHint},
+    {FindingId::kDefinitionFullWidthBlank, "W-definition-blank", W, 0,
+        "#DEFINE の名前と値の間が全角空白のため、「{0}」という名前の定義になります",
+        "名前と値の間は半角空白にしてください"},
+    {FindingId::kNameUnknownAfterFullWidthBlank, "W-name-unknown", W, 0,
+        "定義「{0}」がありません: 括弧ごと表示されます",
+        "{1} 行目の #DEFINE は名前と値の間が全角空白のため、「{0}」を定義していません"},
     {FindingId::kPictureUnreadable, "E-picture-unreadable", E, 0,
         "画像「{0}」を読めません: {1}",
         {}},

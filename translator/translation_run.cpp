@@ -155,6 +155,7 @@ FileStatus Translator::ReadSourceFile(const std::string& path) {
         if (first_block) {
             first_block = false;
             StartReading(expected_size.value_or(0));
+            if (RefuseUtf16(bytes)) return std::nullopt;
             skipped = ByteOrderMarkLength(bytes);
         }
         const size_t used = ReadLines(bytes.substr(skipped), is_last);
@@ -165,12 +166,40 @@ FileStatus Translator::ReadSourceFile(const std::string& path) {
 }
 
 // A source that starts with the UTF-8 byte-order mark is read as UTF-8; the
-// mark itself is not read.
+// mark itself is not read. A mark before Shift-JIS text (its first lines are
+// no UTF-8, yet Shift-JIS) is said once and the source read as Shift-JIS.
 size_t Translator::ByteOrderMarkLength(std::string_view start) {
     static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (!StartsWith(start, kByteOrderMark)) return 0;
+    std::string_view rest = start.substr(kByteOrderMark.size());
+    // Whole lines only: a block may end inside a character.
+    if (const size_t line_end = rest.find_last_of("\r\n"); line_end != std::string_view::npos)
+        rest = rest.substr(0, line_end);
+    if (!Utf8ToUnicode(rest) && ShiftJisToUtf8(rest)) {
+        AddFinding(FindingId::kStrayByteOrderMark, {1, 0, 0});
+        return kByteOrderMark.size();
+    }
     utf8_source_ = true;
     return kByteOrderMark.size();
+}
+
+// A source saved as UTF-16 (with its byte-order mark, or ASCII text with a
+// NUL beside every character) is one error, not one for each line.
+bool Translator::RefuseUtf16(std::string_view start) {
+    bool utf16 = start.size() >= 2 && ((start[0] == '\xFF' && start[1] == '\xFE') ||
+                                       (start[0] == '\xFE' && start[1] == '\xFF'));
+    const size_t pairs = std::min<size_t>(start.size() / 2, 64);
+    if (!utf16 && pairs >= 2) {
+        size_t half_nul = 0;
+        for (size_t i = 0; i < pairs; ++i)
+            if ((start[2 * i] == '\0') != (start[2 * i + 1] == '\0')) ++half_nul;
+        utf16 = half_nul * 4 >= pairs * 3;
+    }
+    if (!utf16) return false;
+    ErrorRisen = kInvalidShiftJis;
+    AddFinding(FindingId::kUtf16Source, {1, 0, 0});
+    if (!analysing_) StopWithError(1);
+    return true;
 }
 
 // The items take about the room of the source; reserving it at once keeps
@@ -184,6 +213,10 @@ void Translator::StartReading(size_t source_size) {
 void Translator::ReadSource(std::string_view source, bool stop_at_first_error) {
     analysing_ = !stop_at_first_error;
     source_ = source;
+    if (RefuseUtf16(source)) {
+        source_ = {};
+        return;
+    }
     source.remove_prefix(ByteOrderMarkLength(source));
     StartReading(source.size());
     ReadLines(source, true);

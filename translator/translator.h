@@ -108,6 +108,7 @@ class Translator {
     void RunTranslation(const std::string& source_path, const std::string& script_path);
     FileStatus ReadSourceFile(const std::string& path);
     size_t ByteOrderMarkLength(std::string_view start);
+    bool RefuseUtf16(std::string_view start);
     void StartReading(size_t source_size);
     size_t ReadLines(std::string_view source, bool is_last);
     bool ReadLine(std::string_view raw_line, int32_t line_number);

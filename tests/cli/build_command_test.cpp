@@ -226,6 +226,18 @@ TEST_F(BuildCommandTest, TranslationErrorAlsoInCompilerForm) {
                   missing + "\nトランスレーションを中断します\n");
 }
 
+// A scenario without a label writes nothing: the build fails and says why,
+// rather than handing over a PRC without a story.
+TEST_F(BuildCommandTest, ScenarioWithoutAnySceneFailsTheBuild) {
+    WriteFile(novel_ + "story.txt", *Utf8ToShiftJis("// まだ何もない\r\nこんにちは\r\n"));
+    EXPECT_EQ(Run({novel_ + "story.txt.krv"}), 4);
+    EXPECT_EQ(Stderr(), Note() + novel_ +
+                            "story.txt: error: シナリオにシーンがありません。何も書き出されません "
+                            "[E-no-scene] — 最初に「:ラベル」の行を書いてシーンを始めてください\n"
+                            "コンパイルに失敗しました\n");
+    EXPECT_FALSE(fs::exists(PathFromUtf8(novel_ + "story.prc")));
+}
+
 #ifndef _WIN32
 // On Windows the shell's Open verb takes the PRC; the platform tests cover it.
 TEST_F(BuildCommandTest, InstallHandsThePrcToXdgOpen) {

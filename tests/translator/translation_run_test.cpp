@@ -230,6 +230,43 @@ TEST_F(SourceFaultTest, AByteOrderMarkMakesTheSourceUtf8) {
     EXPECT_EQ(host_.lines[0], "Line 2: Shift-JISで表せない文字があります");
 }
 
+// A source saved as UTF-16 is one error naming UTF-16, not one NUL byte for
+// each line; the reading of the check says it once too.
+TEST_F(SourceFaultTest, AUtf16SourceIsOneErrorNamingUtf16) {
+    const std::string utf16le = std::string("\xFF\xFE:\0a\0\r\0\n\0x\0\r\0\n\0y\0", 16);
+    const std::string without_mark = utf16le.substr(2);
+    for (const std::string& source : {utf16le, without_mark}) {
+        WriteBytes(source_, source);
+        EXPECT_EQ(Translate(), "");
+        EXPECT_EQ(translator_.ErrorRisen, kInvalidShiftJis);
+        ASSERT_EQ(host_.lines.size(), 2u);
+        EXPECT_EQ(host_.lines[0],
+                  "Line 1: ファイルが UTF-16 で保存されています（メモ帳の「Unicode」など）");
+        host_.lines.clear();
+
+        const Scenario scenario = ReadScenario(source, ReadOptions{});
+        ASSERT_EQ(scenario.Diagnostics.size(), 1u);
+        EXPECT_EQ(scenario.Diagnostics[0].Code, "E-not-shift-jis");
+        EXPECT_EQ(scenario.Diagnostics[0].Hint,
+                  "Shift-JIS（メモ帳では ANSI）で保存し直してください");
+    }
+}
+
+// A UTF-8 byte-order mark before Shift-JIS text is said once, and the text
+// is read as Shift-JIS.
+TEST_F(SourceFaultTest, AStrayByteOrderMarkBeforeShiftJisIsOneWarning) {
+    const std::string source =
+        "\xEF\xBB\xBF" + *Utf8ToShiftJis(":a\r\nこんにちは\r\nさようなら\r\n");
+    WriteBytes(source_, source);
+    const std::string scene = SceneLines(Translate())[0];
+    EXPECT_NE(scene.find("こんにちは"), std::string::npos) << scene;
+    EXPECT_NE(scene.find("さようなら"), std::string::npos) << scene;
+    const Scenario scenario = ReadScenario(source, ReadOptions{});
+    ASSERT_EQ(scenario.Diagnostics.size(), 1u);
+    EXPECT_EQ(scenario.Diagnostics[0].Code, "W-stray-byte-order-mark");
+    EXPECT_EQ(scenario.Diagnostics[0].Place.Line, 1);
+}
+
 TEST_F(SourceFaultTest, AUtf8SourceWithoutTheMarkIsToldToBeSavedAsShiftJis) {
     WriteBytes(source_, ":a\r\nあ\r\n");
     EXPECT_EQ(Translate(), "");

@@ -1,0 +1,95 @@
+// Mistakes that translate without an error are found, each at the line that
+// shows it.
+#include "scenario_traps.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shift_jis.h"
+
+namespace kora {
+namespace {
+
+struct Found {
+    std::string code;
+    int32_t line;
+    int32_t column;
+    bool operator==(const Found&) const = default;
+};
+
+void PrintTo(const Found& f, std::ostream* out) {
+    *out << f.code << "@" << f.line << ":" << f.column;
+}
+
+std::vector<Found> TrapsOf(const std::string& scenario_utf8) {
+    const std::string source = *Utf8ToShiftJis(scenario_utf8);
+    const Scenario scenario = ReadScenario(source, ReadOptions{});
+    std::vector<Found> found;
+    for (const Diagnostic& d : ScenarioTraps(scenario, source))
+        found.push_back({d.Code, d.Place.Line, d.Place.Column});
+    return found;
+}
+
+TEST(ScenarioTrapsTest, SilentMistakesAreFoundAtTheirLines) {
+    struct Case {
+        const char* name;
+        const char* scenario;
+        std::vector<Found> expected;
+    };
+    const Case cases[] = {
+        {"a clean story", ":a\r\nこんにちは\r\n#WAITFORTAP\r\n#JUMP b\r\n:b\r\n#END\r\n", {}},
+        {"empty", "", {{"E-no-scene", 0, 0}}},
+        {"comments only", "// まだ何もない\r\n\r\n", {{"E-no-scene", 0, 0}}},
+        {"text without a label", "// 物語\r\nこんにちは\r\n#END\r\n", {{"E-no-scene", 2, 0}}},
+        {"indented by a tab",
+         ":a\r\n\t#LAYER1 cat.bmp 60 100\r\n#END\r\n",
+         {{"W-indented-command", 2, 2}}},
+        {"indented by blanks", ":a\r\n  #CLS\r\n#END\r\n", {{"W-indented-command", 2, 3}}},
+        {"text after END, told once",
+         ":a\r\n#END\r\n見えない\r\nこれも\r\n:b\r\n#END\r\n",
+         {{"W-unreachable-text", 3, 0}}},
+        {"a command after JUMP",
+         ":a\r\n本文\r\n#JUMP b\r\n#WAITFORTAP\r\n:b\r\n#END\r\n",
+         {{"W-unreachable-text", 4, 0}}},
+        {"text after RETURN by its Japanese name",
+         ":a\r\n#GOSUB s\r\n#END\r\n:s\r\n#復帰\r\nあとがき\r\n",
+         {{"W-unreachable-text", 6, 0}}},
+        {"a scene jumping to itself",
+         ":a\r\n#PICTURE x.bmp\r\n#JUMP a\r\n",
+         {{"W-endless-loop", 3, 7}}},
+        {"a silent cycle of two", ":a\r\n#CLS\r\n:b\r\n#JUMP a\r\n", {{"W-endless-loop", 4, 7}}},
+        {"a cycle with a wait", ":a\r\n#WAITFORTAP\r\n#JUMP a\r\n", {}},
+        {"a cycle with text", ":a\r\n本文\r\n#JUMP a\r\n", {}},
+        {"a cycle with a choice",
+         ":a\r\n#CHOICE2 どうする？ 行く 戻る b a\r\n:b\r\n#JUMP a\r\n",
+         {}},
+        {"a cycle that may leave by a flag",
+         ":a\r\n#FLAGJUMP 1 1 c\r\n#JUMP a\r\n:c\r\n#END\r\n",
+         {}},
+        {"a full-width blank in a definition",
+         "#DEFINE 主人公　ミナ\r\n:a\r\n本文\r\n#END\r\n",
+         {{"W-definition-blank", 1, 0}}},
+        {"a half-width blank in a definition", "#DEFINE 主人公 ミナ\r\n:a\r\n本文\r\n#END\r\n", {}},
+        {"a jump forward", ":a\r\n#JUMP b\r\n:b\r\n本文\r\n#END\r\n", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TrapsOf(c.scenario), c.expected) << c.name;
+}
+
+// The name a #DEFINE joined to its value is unknown in the text; that
+// finding says which #DEFINE line is the cause.
+TEST(ScenarioTrapsTest, UnknownNamePointsBackToTheDefinitionWithAFullWidthBlank) {
+    const std::string source = *Utf8ToShiftJis(
+        "// 登場人物\r\n#DEFINE 主人公　ミナ\r\n:a\r\n[主人公]です\r\n[相棒]も\r\n#END\r\n");
+    const Scenario scenario = ReadScenario(source, ReadOptions{});
+    std::vector<std::string> hints;
+    for (const Diagnostic& d : scenario.Diagnostics)
+        if (d.Code == "W-name-unknown") hints.push_back(PointedBackToDefinition(scenario, d).Hint);
+    const std::vector<std::string> expected = {
+        "2 行目の #DEFINE は名前と値の間が全角空白のため、「主人公」を定義していません", ""};
+    EXPECT_EQ(hints, expected);
+}
+
+}  // namespace
+}  // namespace kora
