@@ -30,7 +30,10 @@ std::vector<std::u32string> SourceLines(std::string_view source) {
         const std::string_view bytes = source.substr(start, end - start);
         const std::optional<std::string> text =
             utf8 ? std::optional<std::string>(std::string(bytes)) : ShiftJisToUtf8(bytes);
-        lines.push_back(text ? Utf8ToUnicode(*text).value_or(U"") : U"");
+        // A line the reader refuses (a NUL byte, bytes it cannot read) is
+        // no story text.
+        const bool readable = text && bytes.find('\0') == std::string_view::npos;
+        lines.push_back(readable ? Utf8ToUnicode(*text).value_or(U"") : U"");
         start = end + 1;
         if (end < source.size() && source[end] == '\r' && start < source.size() &&
             source[start] == '\n')
@@ -102,7 +105,7 @@ void LineTraps(const std::vector<std::u32string>& lines, const Scenario& scenari
         }
 
         const CommandEntry* command = LineCommand(line);
-        if (ended_by && !unreachable_told && scene > 0) {
+        if (ended_by && !unreachable_told && scene > 0 && line[0] != U'#') {
             unreachable_told = true;
             findings.push_back(MakeFinding(FindingId::kUnreachableAfterEnd, {line_number, 0, 0},
                                            {"#" + UnicodeToUtf8(*ended_by)}));

@@ -12,8 +12,8 @@ namespace kora {
 // - no scene at all (nothing would be written): an error, at the first
 //   text line when there is text before any label;
 // - a command line indented with blanks, which is shown as story text;
-// - text or commands after #END, #JUMP or #RETURN in the same scene, which
-//   can never be reached;
+// - story text after #END, #JUMP or #RETURN in the same scene, which can
+//   never be shown (at its first line);
 // - a scene that jumps to itself, or a cycle of scenes, with no text, wait,
 //   choice or tap area on the way: an endless loop on the handheld, told at
 //   the jump that closes it.

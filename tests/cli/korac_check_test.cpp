@@ -74,6 +74,9 @@ TEST_F(KoracCheckTest, EveryFindingIsListedAtItsPlaceWithItsCode) {
             "の外にあります [W-layer-off-screen]",
         s + ":10:10: warning: 「勇氣」は数でも、値が数の定義でもありません (#SETFLAG の 1 "
             "番目の引数) [W-not-a-number]",
+        // Line 11 follows the jump of line 2 in the same scene.
+        s + ":11: warning: #JUMP の後にあるこの行は表示されません [W-unreachable-text] — "
+            "#JUMP より前に移すか、ラベルの行を置いて新しいシーンにしてください",
         s + ":11:1: warning: 定義「名まえ」がありません: 括弧ごと表示されます [W-name-unknown]",
         s + ":12:1: warning: 行頭の全角「＃」は本文として表示されます [W-full-width-sign] — "
             "もしかして #WAITFORTAP?",
@@ -90,11 +93,11 @@ TEST_F(KoracCheckTest, EveryFindingIsListedAtItsPlaceWithItsCode) {
             "[W-scene-unreachable] — 前のシーンが終了・ジャンプ・復帰・選択肢で終わっています",
         s + ":23: error: Shift-JISとして読めないバイトがあります [E-not-shift-jis]",
         s + ":24:4: error: 行にNULバイトがあります [E-nul-byte]",
-        "9 errors, 12 warnings",
+        "9 errors, 13 warnings",
     };
 #ifdef _WIN32
     // Windows opens Wide.bmp as wide.bmp itself: the name is no trap there.
-    expected.back() = "9 errors, 11 warnings";
+    expected.back() = "9 errors, 12 warnings";
 #else
     expected.insert(expected.begin() + 7,
                     s + ":8:10: warning: 画像「Wide.bmp」のファイル名の大文字と小文字が違います "
@@ -120,9 +123,9 @@ TEST_F(KoracCheckTest, JsonListsTheSameFindingsForEditors) {
          at = result.output.find("{\"file\"", at + 1))
         ++objects;
 #ifdef _WIN32
-    EXPECT_EQ(objects, 20u);
-#else
     EXPECT_EQ(objects, 21u);
+#else
+    EXPECT_EQ(objects, 22u);
 #endif
     EXPECT_EQ(result.output.find("errors,"), std::string::npos);  // no summary in JSON
 }

@@ -64,7 +64,10 @@ void CheckCommandTest::checkListsEveryFindingAndTheSummary_data() {
                                  "[E-label-missing]"),
                QString::fromUtf8("story.txt:3:10: error: 画像「ない.bmp」が見つかりません "
                                  "(#PICTURE) [E-picture-missing]"),
-               "2 errors, 0 warnings"};
+               QString::fromUtf8("story.txt:4: warning: #JUMP の後にあるこの行は表示されません "
+                                 "[W-unreachable-text] — #JUMP より前に移すか、ラベルの行を置いて"
+                                 "新しいシーンにしてください"),
+               "2 errors, 1 warning"};
     QTest::newRow("clean") << QByteArray(":始まり\r\nこんにちは。\r\n")
                            << QStringList{"0 errors, 0 warnings"};
 }
