@@ -4,7 +4,7 @@ _korac() {
   local cur prev words cword
   _init_completion || return
 
-  local commands="new translate build check map paths help"
+  local commands="new translate build check map paths lsp help"
   if [ "$cword" -eq 1 ]; then
     if [[ $cur == -* ]]; then
       mapfile -t COMPREPLY < <(compgen -W "--help --version" -- "$cur")
@@ -33,7 +33,8 @@ _korac() {
       _filedir prc
       return
       ;;
-    --scenario-name | --author | --date | --palm-name | --creator-id | --from | --depth)
+    --scenario-name | --author | --date | --palm-name | --creator-id | --from | --depth | \
+      --disable | --error)
       return
       ;;
   esac
@@ -55,12 +56,14 @@ _korac() {
       files="krv"
       ;;
     check)
-      options+=" --format --werror"
+      options+=" --format --werror --disable --error"
       files="@(krv|txt)"
       ;;
     map)
-      options+=" -o --from --depth"
+      options+=" -o --from --depth --overwrite"
       files="@(krv|txt)"
+      ;;
+    lsp)
       ;;
     help)
       [ "$cword" -eq 2 ] && mapfile -t COMPREPLY < <(compgen -W "$commands" -- "$cur")
