@@ -9,6 +9,7 @@
 #include "dot_writer.h"
 #include "file_helpers.h"
 #include "graphviz_render.h"
+#include "map_drawing.h"
 #include "native_path.h"
 #include "neighbourhood.h"
 #include "project_source.h"
@@ -28,19 +29,23 @@ struct MapOptions {
     std::optional<std::string> from;  // the scene the map starts from
     int depth = -1;                   // -1: not given
     bool overwrite = false;           // replace a file that is not a map of ours
+    bool full = false;                // every scene, even where the overview is drawn
 };
 
-// Whether the file at path is a map this command drew: its graph's name in
-// the DOT text or in the title Graphviz writes into an SVG. A PNG carries no
-// such mark, and a link is never one.
+// Whether the file at path is a map this command drew: its graph's name (a
+// full map or an overview) in the DOT text or in the title Graphviz writes
+// into an SVG. A PNG carries no such mark, and a link is never one.
 bool DrawnByMap(const std::string& path, MapFile kind) {
     std::error_code error;
     if (std::filesystem::is_symlink(std::filesystem::symlink_status(NativePath(path), error)))
         return false;
     std::string start;
     if (!ReadFileStart(path, 4096, start)) return false;
-    if (kind == MapFile::kDot) return start.rfind("digraph story_map {", 0) == 0;
-    if (kind == MapFile::kSvg) return start.find("<!-- Title: story_map ") != std::string::npos;
+    for (const std::string name : {"story_map", "story_overview"}) {
+        if (kind == MapFile::kDot && start.rfind("digraph " + name + " {", 0) == 0) return true;
+        if (kind == MapFile::kSvg && start.find("<!-- Title: " + name + " ") != std::string::npos)
+            return true;
+    }
     return false;
 }
 
@@ -67,6 +72,7 @@ bool ParseOptions(const std::vector<std::string>& arguments, MapOptions& options
              .Value("--from", options.from)
              .Value("--depth", depth)
              .Flag("--overwrite", options.overwrite)
+             .Flag("--full", options.full)
              .Parse(arguments, options.input))
         return false;
     if (depth && !ParseDepth(*depth, options.depth)) {
@@ -113,7 +119,10 @@ int RunMapCommand(const std::vector<std::string>& arguments) {
         return kExitTranslationFailed;
     }
     storymap::StoryGraph graph = std::move(story.graph);
+    storymap::MapRequest request =
+        options.full ? storymap::MapRequest::kEveryScene : storymap::MapRequest::kWholeStory;
     if (options.from || options.depth >= 0) {
+        request = storymap::MapRequest::kPart;
         // Without --from the part ahead of the start scene is drawn.
         const int centre = options.from           ? storymap::FindScene(graph, *options.from)
                            : graph.Scenes.empty() ? storymap::kNoScene
@@ -129,10 +138,16 @@ int RunMapCommand(const std::vector<std::string>& arguments) {
                                         options.depth >= 0 ? options.depth : kDefaultDepth);
     }
 
-    std::string bytes = storymap::StoryMapDot(graph);
+    const storymap::PreparedMap prepared = storymap::PrepareMap(graph, request);
+    if (prepared.Kind == storymap::MapKind::kOverview) {
+        std::cerr << "korac: note: " << graph.Scenes.size() << " scenes drawn as an overview of "
+                  << prepared.Overview.Boxes.size()
+                  << " boxes; --full draws every scene, --from LABEL the scenes ahead of one\n";
+    }
+    std::string bytes = prepared.Dot;
     if (options.kind != MapFile::kDot) {
         const storymap::RenderedMap map = storymap::RenderMap(
-            bytes, storymap::EngineForSceneCount(graph.Scenes.size()),
+            bytes, prepared.Engine,
             options.kind == MapFile::kPng ? storymap::MapFormat::kPng : storymap::MapFormat::kSvg);
         if (!map) {
             std::cerr << "korac: " << map.failure << "\n";

@@ -98,19 +98,25 @@ Exit status: 0 clean or warnings only, 1 errors (or warnings with --werror),
 )"},
     {"map", "draw the story map: every scene and the ways between them",
      R"(Usage: korac map PROJECT|SOURCE [-o FILE.svg|FILE.png|FILE.dot] [--from LABEL]
-                [--depth N] [--overwrite]
+                [--depth N] [--full] [--overwrite]
 
 Draws the scenario's scenes and how they connect: one box per scene (its
 label, the line that opens it, the start of its first text), an arrow for
 each JUMP, CHOICE and CHOICE2 option, FLAGJUMP, JUMPINRECT and GOSUB, and
 where a scene runs on into the next. The start, the endings (END), scenes
 nothing reaches and labels defined twice are marked; a legend explains it.
+A story of more than 150 scenes, or one too tangled to lay out in a few
+seconds, is drawn as an overview: scenes that only lead into each other in
+one box ("first → last, N scenes"), scenes that loop among themselves in
+one box, and, where that is still more than 150 boxes, neighbouring boxes
+of the source joined.
 PROJECT is a project file (SOURCE.krv) or its source path.
   -o FILE       the map's file; its ending chooses SVG, PNG or DOT (the
                 graph for Graphviz). Without it: SOURCE.svg
   --from LABEL  only the scene with this label and the scenes ahead of it,
                 up to --depth steps (3 when not given)
   --depth N     how many steps ahead to draw; alone, from the first scene
+  --full        every scene, however large the story
   --overwrite   replace the file even when it is not a map korac drew (an
                 SVG or DOT map of its own is replaced without it; a PNG or
                 any other file is kept, and nothing is drawn)

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "layout_plan.h"
 #include "story_graph.h"
+#include "story_overview.h"
 
 namespace kora::storymap {
 
@@ -16,7 +18,15 @@ inline constexpr int kFirstTextShown = 12;
 // The map as a Graphviz DOT graph, UTF-8: one node per scene (its name and
 // its SVG element id are "scene" and the scene's index), one node per label
 // that names no scene ("missing" and a number), one edge per way between
-// scenes, and a legend of every edge and scene style.
-std::string StoryMapDot(const StoryGraph& graph);
+// scenes, and a legend of every edge and scene style. The limits bound
+// dot's work on it.
+std::string StoryMapDot(const StoryGraph& graph, const LayoutLimits& limits = {});
+
+// The overview as a DOT graph: one node per box (its name and SVG element id
+// are "box" and the box's index) named by its first and last scene and how
+// many it holds, with the marks of its scenes; one edge per bundle of edges
+// between two boxes, as thick as it is many; and the legend.
+std::string StoryOverviewDot(const StoryGraph& graph, const StoryOverview& overview,
+                             const LayoutLimits& limits = {});
 
 }  // namespace kora::storymap

@@ -3,6 +3,8 @@
 #include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>
 
+#include <mutex>
+
 namespace kora::storymap {
 namespace {
 
@@ -53,6 +55,9 @@ GVC_t* SharedContext() {
 }  // namespace
 
 RenderedMap RenderMap(std::string_view dot, LayoutEngine engine, MapFormat format) {
+    // Graphviz keeps global state: one render at a time, whichever thread asks.
+    static std::mutex graphviz;
+    const std::lock_guard<std::mutex> one_at_a_time(graphviz);
     std::string messages;
     MessageCollector collector(messages);
 

@@ -14,13 +14,6 @@ enum class LayoutEngine { kDot, kSfdp };
 
 const char* EngineName(LayoutEngine engine);
 
-// The most scenes dot lays out in ranks within a few seconds.
-inline constexpr size_t kLargestRankedMap = 300;
-
-// The engine that draws a map of so many scenes in reasonable time: dot up
-// to kLargestRankedMap scenes, sfdp above.
-LayoutEngine EngineForSceneCount(size_t scenes);
-
 // The picture, or why there is none. Tests as true when there is one.
 struct RenderedMap {
     bool ok = false;
@@ -30,8 +23,8 @@ struct RenderedMap {
 };
 
 // Lays the DOT graph out with the engine and renders it, all inside this
-// process through Graphviz's libraries. Graphviz keeps global state: call
-// from one thread at a time.
+// process through Graphviz's libraries. Graphviz keeps global state, so
+// renders from several threads wait for each other.
 RenderedMap RenderMap(std::string_view dot, LayoutEngine engine, MapFormat format);
 
 }  // namespace kora::storymap

@@ -28,4 +28,9 @@ inline constexpr const char* kWarningColour = "#b36b00";
 inline constexpr const char* kErrorColour = "#c62828";
 inline constexpr const char* kQuietColour = "#666666";
 
+// The fills of the overview's boxes that hold more than one scene.
+inline constexpr const char* kRunFill = "#f2f2f2";
+inline constexpr const char* kLoopFill = "#fff3e0";
+inline constexpr const char* kSectionFill = "#e8f1fb";
+
 }  // namespace kora::storymap

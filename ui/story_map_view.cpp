@@ -35,7 +35,7 @@ void StoryMapView::Clear() {
     boxes_.clear();
 }
 
-bool StoryMapView::ShowMap(const QByteArray& svg, int scene_count) {
+bool StoryMapView::ShowMap(const QByteArray& svg, int item_count, const QString& prefix) {
     Clear();
     if (!renderer_->load(svg)) return false;
     map_ = new QGraphicsSvgItem;
@@ -52,9 +52,9 @@ bool StoryMapView::ShowMap(const QByteArray& svg, int scene_count) {
         to_item.scale(drawn.width() / view_box.width(), drawn.height() / view_box.height());
         to_item.translate(-view_box.x(), -view_box.y());
     }
-    boxes_.assign(scene_count, QRectF());
-    for (int i = 0; i < scene_count; ++i) {
-        const QString id = QStringLiteral("scene%1").arg(i);
+    boxes_.assign(item_count, QRectF());
+    for (int i = 0; i < item_count; ++i) {
+        const QString id = prefix + QString::number(i);
         if (!renderer_->elementExists(id)) continue;
         const QRectF bounds =
             renderer_->transformForElement(id).mapRect(renderer_->boundsOnElement(id));
@@ -128,6 +128,13 @@ void StoryMapView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     const int scene = SceneAt(at);
     if (scene >= 0) emit SceneClicked(scene);
+}
+
+void StoryMapView::mouseDoubleClickEvent(QMouseEvent* event) {
+    QGraphicsView::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    const int scene = SceneAt(event->position().toPoint());
+    if (scene >= 0) emit SceneDoubleClicked(scene);
 }
 
 }  // namespace kora

@@ -11,7 +11,8 @@ class QSvgRenderer;
 namespace kora {
 
 // The drawn story map: scrolls, zooms (Ctrl and the wheel) and reports the
-// scene under a click. Scene n is the SVG element with the id "scene" n.
+// item under a click or a double click. Item n is the SVG element with the
+// id of the map's prefix and n: "scene" n on a full map, "box" n on an overview.
 class StoryMapView : public QGraphicsView {
     Q_OBJECT
 
@@ -19,7 +20,7 @@ class StoryMapView : public QGraphicsView {
     explicit StoryMapView(QWidget* parent = nullptr);
 
     // Shows the map; false, and the view emptied, when the SVG cannot be read.
-    bool ShowMap(const QByteArray& svg, int scene_count);
+    bool ShowMap(const QByteArray& svg, int item_count, const QString& prefix = "scene");
     void Clear();
 
     void ZoomIn();
@@ -37,11 +38,13 @@ class StoryMapView : public QGraphicsView {
 
   signals:
     void SceneClicked(int scene);
+    void SceneDoubleClicked(int scene);
 
   protected:
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
     void ZoomBy(double factor);

@@ -7,12 +7,15 @@
 #include <QListWidget>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QThread>
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "dot_writer.h"
+#include <algorithm>
+
 #include "graphviz_render.h"
 #include "story_map_view.h"
+#include "story_overview.h"
 
 namespace kora {
 namespace {
@@ -49,6 +52,10 @@ StoryMapWindow::StoryMapWindow(SourcePath source_path, StoryReader read, QWidget
     refresh_soon_.setInterval(300);
     connect(&refresh_soon_, &QTimer::timeout, this, [this] { Refresh(); });
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { refresh_soon_.start(); });
+}
+
+StoryMapWindow::~StoryMapWindow() {
+    for (QThread* thread : threads_) thread->wait();
 }
 
 void StoryMapWindow::CreateControls() {
@@ -98,12 +105,19 @@ void StoryMapWindow::CreateControls() {
     FitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     RefreshAction = tools->addAction(QString::fromUtf8("再読み込み"), this, [this] { Refresh(); });
     RefreshAction->setShortcut(QKeySequence::Refresh);
-    for (QAction* action : {ZoomInAction, ZoomOutAction, FitAction, RefreshAction}) {
+    WholeStoryAction =
+        tools->addAction(QString::fromUtf8("全体に戻る"), this, [this] { ShowWholeStory(); });
+    WholeStoryAction->setShortcut(QKeySequence(Qt::Key_Backspace));
+    WholeStoryAction->setEnabled(false);
+    for (QAction* action :
+         {ZoomInAction, ZoomOutAction, FitAction, RefreshAction, WholeStoryAction}) {
         action->setToolTip(action->text() + " (" +
                            action->shortcut().toString(QKeySequence::NativeText) + ")");
     }
 
-    connect(MapView, &StoryMapView::SceneClicked, this, [this](int scene) { ChooseScene(scene); });
+    connect(MapView, &StoryMapView::SceneClicked, this, [this](int item) { ItemClicked(item); });
+    connect(MapView, &StoryMapView::SceneDoubleClicked, this,
+            [this](int item) { ItemDoubleClicked(item); });
     for (QListWidget* list : {ScenesLeadingTo, ScenesLeadingFrom}) {
         connect(list, &QListWidget::itemActivated, this,
                 [this](QListWidgetItem* item) { ChooseScene(item->data(Qt::UserRole).toInt()); });
@@ -113,37 +127,143 @@ void StoryMapWindow::CreateControls() {
 }
 
 void StoryMapWindow::Refresh() {
-    const std::string chosen_label = chosen_ >= 0 ? graph_.Scenes[chosen_].Label : std::string();
-    const bool first_map = mapped_source_.empty() || mapped_source_ != source_path_();
-    mapped_source_ = source_path_();
-    setWindowTitle(QString::fromUtf8("ストーリーマップ - ") +
-                   QFileInfo(Utf8(mapped_source_)).fileName());
-    WatchSource();
-    graph_ = {};
-    chosen_ = -1;
+    if (chosen_ >= 0) chosen_label_ = graph_.Scenes[chosen_].Label;
+    const std::string source = source_path_();
+    StartDrawing([source, read = read_] {
+        Drawing drawing;
+        drawing.read_from = source;
+        drawing.story = read(source);
+        if (!drawing.story) return drawing;
+        drawing.prepared =
+            storymap::PrepareMap(drawing.story.graph, storymap::MapRequest::kWholeStory);
+        drawing.map = storymap::RenderMap(drawing.prepared.Dot, drawing.prepared.Engine,
+                                          storymap::MapFormat::kSvg);
+        return drawing;
+    });
+}
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    storymap::StoryReading story = read_(mapped_source_);
-    storymap::RenderedMap map;
-    if (story) {
-        graph_ = std::move(story.graph);
-        map = storymap::RenderMap(storymap::StoryMapDot(graph_),
-                                  storymap::EngineForSceneCount(graph_.Scenes.size()),
-                                  storymap::MapFormat::kSvg);
+void StoryMapWindow::OpenBox(int box) {
+    if (drawn_kind_ != storymap::MapKind::kOverview || box < 0 ||
+        box >= static_cast<int>(overview_.Boxes.size()))
+        return;
+    const storymap::OverviewBox& chosen = overview_.Boxes[box];
+    std::vector<int> scene_of_item;
+    storymap::StoryGraph part = storymap::BoxDetail(graph_, chosen.Scenes, &scene_of_item);
+    std::string title = storymap::SceneName(graph_.Scenes[chosen.First]);
+    if (chosen.Scenes.size() > 1) title += " … " + storymap::SceneName(graph_.Scenes[chosen.Last]);
+    StartDrawing([part = std::move(part), scene_of_item = std::move(scene_of_item),
+                  title = std::move(title)] {
+        Drawing drawing;
+        drawing.whole = false;
+        drawing.scene_of_item = scene_of_item;
+        drawing.detail_title = title;
+        drawing.prepared = storymap::PrepareMap(part, storymap::MapRequest::kPart);
+        drawing.map = storymap::RenderMap(drawing.prepared.Dot, drawing.prepared.Engine,
+                                          storymap::MapFormat::kSvg);
+        return drawing;
+    });
+}
+
+void StoryMapWindow::ShowWholeStory() {
+    if (shows_detail_) Refresh();
+}
+
+// Each drawing runs on a thread of its own; Graphviz's own lock keeps them
+// one at a time, and only the latest drawing is shown.
+void StoryMapWindow::StartDrawing(std::function<Drawing()> work) {
+    const int generation = ++generation_;
+    drawing_ = true;
+    MapStatus->setText(QString::fromUtf8("マップを描いています…"));
+    QThread* thread = QThread::create([this, generation, work = std::move(work)] {
+        Drawing drawing = work();
+        drawing.generation = generation;
+        QMetaObject::invokeMethod(
+            this,
+            [this, drawing = std::move(drawing)]() mutable { ShowDrawing(std::move(drawing)); },
+            Qt::QueuedConnection);
+    });
+    threads_.push_back(thread);
+    connect(thread, &QThread::finished, this, [this, thread] {
+        threads_.erase(std::find(threads_.begin(), threads_.end(), thread));
+        thread->deleteLater();
+    });
+    thread->start();
+}
+
+void StoryMapWindow::ShowDrawing(Drawing drawing) {
+    if (drawing.generation != generation_) return;  // a later drawing replaces it
+    drawing_ = false;
+    if (drawing.whole) {
+        const bool first_map = mapped_source_.empty() || mapped_source_ != drawing.read_from;
+        mapped_source_ = drawing.read_from;
+        setWindowTitle(QString::fromUtf8("ストーリーマップ - ") +
+                       QFileInfo(Utf8(mapped_source_)).fileName());
+        WatchSource();
+        graph_ = {};
+        chosen_ = -1;
+        overview_ = {};
+        shows_detail_ = false;
+        drawn_kind_ = storymap::MapKind::kFull;
+        if (drawing.story) graph_ = std::move(drawing.story.graph);
+        if (!drawing.story || !drawing.map) {
+            MapView->Clear();
+            MapStatus->setText(Utf8(!drawing.story ? drawing.story.failure : drawing.map.failure));
+            ShowChosenScene();
+            WholeStoryAction->setEnabled(false);
+            emit MapDrawn();
+            return;
+        }
+        drawn_kind_ = drawing.prepared.Kind;
+        overview_ = std::move(drawing.prepared.Overview);
+        scene_of_item_.resize(graph_.Scenes.size());
+        for (size_t i = 0; i < scene_of_item_.size(); ++i) scene_of_item_[i] = static_cast<int>(i);
+        const bool overview = drawn_kind_ == storymap::MapKind::kOverview;
+        const int items = overview ? static_cast<int>(overview_.Boxes.size())
+                                   : static_cast<int>(graph_.Scenes.size());
+        if (!MapView->ShowMap(QByteArray::fromStdString(drawing.map.bytes), items,
+                              overview ? "box" : "scene")) {
+            MapView->Clear();
+        }
+        MapStatus->setText(overview
+                               ? QString::fromUtf8("%1 シーン、概観 %2 箱 (ダブルクリックで詳しく)")
+                                     .arg(graph_.Scenes.size())
+                                     .arg(overview_.Boxes.size())
+                               : QString::fromUtf8("%1 シーン").arg(graph_.Scenes.size()));
+        if (first_map) MapView->FitToWindow();
+    } else {
+        if (!drawing.map) {
+            MapStatus->setText(Utf8(drawing.map.failure));
+            emit MapDrawn();
+            return;
+        }
+        shows_detail_ = true;
+        drawn_kind_ = storymap::MapKind::kFull;
+        scene_of_item_ = std::move(drawing.scene_of_item);
+        MapView->ShowMap(QByteArray::fromStdString(drawing.map.bytes),
+                         static_cast<int>(scene_of_item_.size()));
+        MapView->FitToWindow();
+        MapStatus->setText(QString::fromUtf8("%1 の詳細: %2 シーン")
+                               .arg(Utf8(drawing.detail_title))
+                               .arg(scene_of_item_.size()));
     }
-    QApplication::restoreOverrideCursor();
+    WholeStoryAction->setEnabled(shows_detail_);
+    ChooseScene(chosen_label_.empty() ? (chosen_ >= 0 ? chosen_ : -1)
+                                      : storymap::FindScene(graph_, chosen_label_));
+    chosen_label_.clear();
+    emit MapDrawn();
+}
 
-    if (!story || !map ||
-        !MapView->ShowMap(QByteArray::fromStdString(map.bytes),
-                          static_cast<int>(graph_.Scenes.size()))) {
-        MapView->Clear();
-        MapStatus->setText(Utf8(!story ? story.failure : map.failure));
-        ShowChosenScene();
+void StoryMapWindow::ItemClicked(int item) {
+    if (drawn_kind_ == storymap::MapKind::kOverview) {
+        if (item < static_cast<int>(overview_.Boxes.size()))
+            ChooseScene(overview_.Boxes[item].First);
         return;
     }
-    MapStatus->setText(QString::fromUtf8("%1 シーン").arg(graph_.Scenes.size()));
-    if (first_map) MapView->FitToWindow();
-    ChooseScene(chosen_label.empty() ? -1 : storymap::FindScene(graph_, chosen_label));
+    if (item < static_cast<int>(scene_of_item_.size())) ChooseScene(scene_of_item_[item]);
+}
+
+void StoryMapWindow::ItemDoubleClicked(int item) {
+    if (drawn_kind_ == storymap::MapKind::kOverview) OpenBox(item);
 }
 
 void StoryMapWindow::WatchSource() {
@@ -155,7 +275,15 @@ void StoryMapWindow::WatchSource() {
 
 void StoryMapWindow::ChooseScene(int scene) {
     chosen_ = scene >= 0 && scene < static_cast<int>(graph_.Scenes.size()) ? scene : -1;
-    MapView->MarkScene(chosen_);
+    // The scene's own box, or on an overview the box that holds it.
+    int item = -1;
+    if (chosen_ >= 0 && drawn_kind_ == storymap::MapKind::kOverview) {
+        item = overview_.BoxOfScene[chosen_];
+    } else if (chosen_ >= 0) {
+        const auto at = std::find(scene_of_item_.begin(), scene_of_item_.end(), chosen_);
+        if (at != scene_of_item_.end()) item = static_cast<int>(at - scene_of_item_.begin());
+    }
+    MapView->MarkScene(item);
     ShowChosenScene();
 }
 

@@ -1,7 +1,10 @@
-// Measures the story map of a large branching story: writing the DOT text,
-// then layout and SVG rendering with each Graphviz engine the map can use.
+// Measures the story map: the overview of a large branching story (how many
+// boxes, and the time from the story graph to the SVG), the drawing the map
+// chooses for a densely branching story (every scene a choice of three
+// random scenes), and, when engines are named, the full drawing of the large
+// story with each.
 //
-//   story_map_bench [SCENES] [ENGINE...]   default: 1900 scenes, dot and sfdp
+//   story_map_bench [SCENES [DENSE_SCENES [ENGINE...]]]   default: 1900 150, no engine
 //
 // The story is made up, with a fixed seed so every run draws the same one:
 // runs of scenes that fall into each other, jumps ahead, choices of two and
@@ -16,6 +19,7 @@
 
 #include "dot_writer.h"
 #include "graphviz_render.h"
+#include "map_drawing.h"
 #include "story_graph.h"
 
 namespace {
@@ -81,24 +85,74 @@ StoryGraph MadeUpStory(int count) {
     return graph;
 }
 
+// Every scene a choice of three scenes picked at random, loops included.
+StoryGraph DenseStory(int count) {
+    std::mt19937 random(150);
+    StoryGraph graph;
+    for (int i = 0; i < count; ++i) {
+        StoryScene scene;
+        scene.Label = "分岐" + std::to_string(i);
+        scene.OpeningLine = 1 + i * 6;
+        graph.Scenes.push_back(scene);
+    }
+    graph.Scenes[0].Start = true;
+    for (int i = 0; i < count; ++i) {
+        for (const char* option : {"一", "二", "三"}) {
+            StoryEdge e;
+            e.From = i;
+            e.To = static_cast<int>(random() % static_cast<unsigned>(count));
+            e.Kind = EdgeKind::kChoice;
+            e.Text = option;
+            e.TargetLabel = graph.Scenes[e.To].Label;
+            graph.Edges.push_back(std::move(e));
+        }
+    }
+    return graph;
+}
+
+const char* KindName(MapKind kind) {
+    return kind == MapKind::kOverview ? "overview" : "full";
+}
+
+// The map the window and korac draw for the whole story, from the graph to the SVG.
+bool DrawWholeStory(const char* name, const StoryGraph& graph) {
+    const Clock::time_point start = Clock::now();
+    const PreparedMap prepared = PrepareMap(graph, MapRequest::kWholeStory);
+    const RenderedMap map = RenderMap(prepared.Dot, prepared.Engine, MapFormat::kSvg);
+    const double seconds = SecondsSince(start);
+    if (!map) {
+        std::printf("%s: failed: %s\n", name, map.failure.c_str());
+        return false;
+    }
+    const size_t boxes =
+        prepared.Kind == MapKind::kOverview ? prepared.Overview.Boxes.size() : graph.Scenes.size();
+    std::printf("%s: %zu scenes, %zu edges: %s with %s, %zu boxes, %.2f s, %zu bytes of SVG\n",
+                name, graph.Scenes.size(), graph.Edges.size(), KindName(prepared.Kind),
+                EngineName(prepared.Engine), boxes, seconds, map.bytes.size());
+    std::fflush(stdout);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 1900;
+    const int dense = argc > 2 ? std::atoi(argv[2]) : 150;
     std::vector<LayoutEngine> engines;
-    for (int i = 2; i < argc; ++i) {
+    for (int i = 3; i < argc; ++i) {
         engines.push_back(std::string(argv[i]) == "sfdp" ? LayoutEngine::kSfdp
                                                          : LayoutEngine::kDot);
     }
-    if (engines.empty()) engines = {LayoutEngine::kSfdp, LayoutEngine::kDot};
 
     const StoryGraph graph = MadeUpStory(count);
+    int status = 0;
+    if (!DrawWholeStory("large story", graph)) status = 1;
+    if (!DrawWholeStory("dense story", DenseStory(dense))) status = 1;
+
     Clock::time_point start = Clock::now();
     const std::string dot = StoryMapDot(graph);
-    std::printf("%d scenes, %zu edges: DOT text %.3f s, %zu bytes\n", count, graph.Edges.size(),
-                SecondsSince(start), dot.size());
-    std::printf("engine chosen for %d scenes: %s\n", count, EngineName(EngineForSceneCount(count)));
-    int status = 0;
+    std::printf("every scene of the large story: DOT text %.3f s, %zu bytes\n", SecondsSince(start),
+                dot.size());
     for (LayoutEngine engine : engines) {
         start = Clock::now();
         const RenderedMap map = RenderMap(dot, engine, MapFormat::kSvg);

@@ -1,6 +1,10 @@
 // Times our pilrc and build-prc on the resource script of a large scenario:
 // about 1,900 scene string tables of the size the translator writes, and 50
 // 160x160 24-bit pictures, half flat-coloured drawings and half photographic.
+// Then pilrc alone on a mixed set of 82 random pictures: 1-, 4-, 8- and
+// 24-bit BMPs of random sizes up to 160x160, of random colours, through every
+// picture statement (BITMAPCOLOR, BITMAPCOLOR16K, ICONFAMILY, SMALLICONFAMILY)
+// with and without COMPRESS, TRANSPARENT and TRANSPARENTINDEX.
 // Each tool runs as its own process, as the build pipeline runs it, so the
 // peak memory reported is that of the tool alone.
 //
@@ -33,10 +37,13 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using kora::testing::Bmp24;
+using kora::testing::BmpFormat;
+using kora::testing::WriteBmp;
 
 constexpr int kScenes = 1900;
 constexpr int kPictures = 50;
 constexpr int kSide = 160;
+constexpr int kMixedPictures = 82;
 
 std::string FlatDrawing(int seed) {
     // A few filled shapes on a plain background, like a drawn picture.
@@ -180,10 +187,69 @@ int Measure(const fs::path& folder) {
     report("pilrc:", pilrc);
     report("build-prc:", build_prc);
     std::printf("together:  %.3f s\n", pilrc.seconds + build_prc.seconds);
+
+    // The mixed set: the fastest of five runs, as the machine allows.
+    Measured mixed;
+    for (int run = 0; run < 5; ++run) {
+        const Measured once = Run(folder / "mixed", {KORA_PILRC_PATH, "-q", "mixed.rcp"});
+        if (once.exit_status != 0) {
+            std::fprintf(stderr, "pilrc failed (%d) on the mixed pictures\n", once.exit_status);
+            return 1;
+        }
+        if (run == 0 || once.seconds < mixed.seconds) mixed = once;
+    }
+    std::printf(
+        "pilrc on %d mixed pictures (1/4/8/24-bit, up to %dx%d, every statement): "
+        "%.3f s, peak %.1f MiB\n",
+        kMixedPictures, kSide, kSide, mixed.seconds,
+        static_cast<double>(mixed.peak_kilobytes) / 1024.0);
     return 0;
 }
 
+// A picture of random colours that a BMP of the depth can hold: two, sixteen
+// or 256 colours chosen at random for the palette depths, any for 24 bits.
+std::string RandomPicture(std::mt19937& random, int bits, int width, int height) {
+    std::vector<uint32_t> colours(bits == 24 ? 0 : 1u << bits);
+    for (uint32_t& colour : colours) colour = random() & 0xFFFFFF;
+    const kora::pilrc::RgbImage image =
+        kora::testing::PaintedImage(width, height, [&](int, int) -> uint32_t {
+            return colours.empty() ? random() & 0xFFFFFF : colours[random() % colours.size()];
+        });
+    BmpFormat format;
+    format.bit_count = bits;
+    return WriteBmp(image, format);
+}
+
+// The mixed set and its script, in the folder.
+void GenerateMixed(const fs::path& folder) {
+    std::mt19937 random(82);
+    const int depths[] = {1, 4, 8, 24};
+    const char* options[] = {"", " COMPRESS", " TRANSPARENT 255 0 255", " TRANSPARENTINDEX 3",
+                             " COMPRESS TRANSPARENT 0 0 0"};
+    std::string script;
+    int picture = 0;
+    auto next_file = [&](int width, int height) {
+        const std::string name = "m" + std::to_string(++picture) + ".bmp";
+        Write(folder / name, RandomPicture(random, depths[random() % 4], width, height));
+        return "\"" + name + "\"";
+    };
+    // Two icon families of four pictures each, at the sizes the launcher shows.
+    script += "ICONFAMILY " + next_file(32, 32) + " " + next_file(32, 32) + " " +
+              next_file(32, 32) + " " + next_file(32, 32) + " TRANSPARENTINDEX 0\r\n";
+    script += "SMALLICONFAMILY " + next_file(15, 9) + " " + next_file(15, 9) + " " +
+              next_file(15, 9) + " " + next_file(15, 9) + "\r\n";
+    for (int id = 3000; picture < kMixedPictures; ++id) {
+        const int width = 1 + static_cast<int>(random() % kSide);
+        const int height = 1 + static_cast<int>(random() % kSide);
+        const char* statement = random() % 3 == 0 ? "BITMAPCOLOR16K" : "BITMAPCOLOR";
+        script += std::string(statement) + " ID " + std::to_string(id) + " " +
+                  next_file(width, height) + options[random() % std::size(options)] + "\r\n";
+    }
+    Write(folder / "mixed.rcp", script);
+}
+
 void Generate(const fs::path& folder) {
+    GenerateMixed(folder / "mixed");
     for (int i = 1; i <= kPictures; ++i) {
         Write(folder / ("pic" + std::to_string(i) + ".bmp"),
               i % 2 == 0 ? FlatDrawing(i) : Photograph(i));
@@ -208,7 +274,7 @@ int main(int argc, char** argv) {
                                            : fs::temp_directory_path() /
                                                  ("kora-tools-bench-" + std::to_string(getpid()));
     fs::remove_all(folder);
-    fs::create_directories(folder);
+    fs::create_directories(folder / "mixed");
     Generate(folder);
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const Measured measured = Run(folder, {self, "--measure", fs::absolute(folder).string()});

@@ -60,7 +60,7 @@ _korac() {
       files="@(krv|txt)"
       ;;
     map)
-      options+=" -o --from --depth --overwrite"
+      options+=" -o --from --depth --full --overwrite"
       files="@(krv|txt)"
       ;;
     lsp)

@@ -120,6 +120,27 @@ TEST_F(MapCommandTest, ReplacesOnlyItsOwnMapUnlessTold) {
     EXPECT_EQ(Contents(folder_.Path("home.txt")), "the author's own");
 }
 
+// A large story is drawn as an overview by default, which is a map of its
+// own too: drawing it again replaces it. --full draws every scene.
+TEST_F(MapCommandTest, ALargeStoryIsAnOverviewDrawnAgainOverItself) {
+    std::string story;
+    for (int scene = 0; scene < 200; ++scene)
+        story += ":s" + std::to_string(scene) + "\r\n#JUMP s" + std::to_string(scene + 1) + "\r\n";
+    story += ":s200\r\n#END\r\n";
+    WriteFile(source_, story);
+    const std::string map = folder_.Path("map.dot");
+    for (int time = 0; time < 2; ++time) {
+        const MapResult result = RunMap({source_, "-o", map});
+        EXPECT_EQ(result.status, 0) << result.errors;
+        EXPECT_NE(result.errors.find("201 scenes drawn as an overview"), std::string::npos)
+            << result.errors;
+        EXPECT_EQ(Contents(map).rfind("digraph story_overview {", 0), 0u);
+    }
+    const MapResult full = RunMap({source_, "-o", map, "--full"});
+    EXPECT_EQ(full.status, 0) << full.errors;
+    EXPECT_EQ(Count(Contents(map), "[id=\"scene"), 201);
+}
+
 TEST_F(MapCommandTest, AProjectFileNamesItsSource) {
     WriteFile(source_ + ".krv", *Utf8ToShiftJis("/elsewhere/story.txt\r\nstory.prc\r\nABCD\r\n"
                                                 "名\r\n作者\r\n日\r\n名\r\ni.bmp\r\nt.bmp\r\n"

@@ -10,6 +10,7 @@
 #include "dot_writer.h"
 #include "map_styles.h"
 #include "story_fixture.h"
+#include "story_overview.h"
 
 using namespace kora::storymap;
 using kora::storymap::fixture::Edge;
@@ -140,21 +141,64 @@ TEST(StoryMapDot, TextsThatMeanSomethingToDotStayText) {
               std::vector<std::string>{"scene1|&quot;はい&quot; &amp; &lt;いいえ&gt;||#1f5fbf"});
 }
 
-TEST(StoryMapDot, LegendShowsEveryEdgeKind) {
-    const ReadGraph graph = ReadDot(StoryMapDot(StoryGraph{}));
-    ASSERT_NE(graph, nullptr);
-    std::vector<std::string> names;
-    for (Agnode_t* node = agfstnode(graph.get()); node != nullptr;
-         node = agnxtnode(graph.get(), node)) {
-        for (Agedge_t* edge = agfstout(graph.get(), node); edge != nullptr;
-             edge = agnxtout(graph.get(), edge)) {
-            if (Attribute(edge, "style") != "invis") names.push_back(Attribute(node, "label"));
+TEST(StoryMapDot, LegendIsOneNodeShowingEveryEdgeKindAndMark) {
+    const StoryOverview overview = BuildOverview(SmallStory(), 3);
+    for (const std::string& dot : {StoryMapDot(StoryGraph{}), StoryMapDot(SmallStory()),
+                                   StoryOverviewDot(SmallStory(), overview)}) {
+        const ReadGraph graph = ReadDot(dot);
+        ASSERT_NE(graph, nullptr);
+        std::vector<std::string> legend_nodes;
+        for (Agnode_t* node = agfstnode(graph.get()); node != nullptr;
+             node = agnxtnode(graph.get(), node)) {
+            if (std::string(agnameof(node)).rfind("legend", 0) == 0) {
+                legend_nodes.push_back(agnameof(node));
+            }
         }
+        ASSERT_EQ(legend_nodes, std::vector<std::string>{"legend"});
+        const std::string label = Attribute(Node(graph.get(), "legend"), "label");
+        for (const char* name :
+             {"JUMP", "CHOICE / CHOICE2 の選択肢", "FLAGJUMP (フラグ 値)",
+              "JUMPINRECT (タップ範囲)", "GOSUB (RETURN で戻る)", "次のシーンへ続く",
+              "自動分割でつながる", "開始", "終わり (END)", "到達不能", "ラベル二重定義",
+              "(自動分割)", "見つからないラベル"}) {
+            EXPECT_NE(label.find(name), std::string::npos) << name;
+        }
+        EXPECT_EQ(agfstout(graph.get(), Node(graph.get(), "legend")), nullptr);
     }
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"JUMP", "CHOICE / CHOICE2 の選択肢", "FLAGJUMP (フラグ 値)",
-                                        "JUMPINRECT (タップ範囲)", "GOSUB (RETURN で戻る)",
-                                        "次のシーンへ続く", "自動分割でつながる"}));
+}
+
+TEST(StoryOverviewDot, OneNodePerBoxNamedByItsEndsAndOneBundledEdgePerPair) {
+    // 0 -> 1 -> 2 -> 3 is a run; 3 chooses 4 twice (two options to one
+    // scene) and 5; 4 and 5 jump to a missing label.
+    StoryGraph story;
+    for (int i = 0; i < 6; ++i) story.Scenes.push_back(Scene("s" + std::to_string(i), 1 + i));
+    story.Scenes[0].Start = true;
+    story.Scenes[2].Ending = false;
+    story.Edges = {Edge(0, 1, EdgeKind::kJump),
+                   Edge(1, 2, EdgeKind::kFallThrough),
+                   Edge(2, 3, EdgeKind::kJump),
+                   Edge(3, 4, EdgeKind::kChoice, "a"),
+                   Edge(3, 4, EdgeKind::kChoice, "b"),
+                   Edge(3, 5, EdgeKind::kChoice, "c"),
+                   Edge(4, kNoScene, EdgeKind::kJump, "", "無い"),
+                   Edge(5, kNoScene, EdgeKind::kJump, "", "無い")};
+    const StoryOverview overview = BuildOverview(story);
+    const ReadGraph graph = ReadDot(StoryOverviewDot(story, overview));
+    ASSERT_NE(graph, nullptr);
+    const std::string run = Attribute(Node(graph.get(), "box0"), "label");
+    EXPECT_NE(run.find("s0 → s3</B>, 4 scenes"), std::string::npos) << run;
+    EXPECT_NE(run.find("開始"), std::string::npos) << run;
+    EXPECT_EQ(Attribute(Node(graph.get(), "box0"), "id"), "box0");
+    EXPECT_EQ(EdgesOut(graph.get(), "box0"),
+              (std::vector<std::string>{"box1|||#1f5fbf", "box2|||#1f5fbf"}));
+    const Agedge_t* bundle = agfstout(graph.get(), Node(graph.get(), "box0"));
+    if (std::string(agnameof(aghead(const_cast<Agedge_t*>(bundle)))) != "box1") {
+        bundle = agnxtout(graph.get(), const_cast<Agedge_t*>(bundle));
+    }
+    EXPECT_EQ(Attribute(const_cast<Agedge_t*>(bundle), "penwidth"), "2.00");
+    EXPECT_EQ(Attribute(const_cast<Agedge_t*>(bundle), "tooltip"), "2");
+    EXPECT_EQ(EdgesOut(graph.get(), "box1"), std::vector<std::string>{"missing|||#333333"});
+    EXPECT_EQ(Attribute(graph.get(), "concentrate"), "true");
 }
 
 TEST(FirstCharacters, CountsCharactersNotBytes) {

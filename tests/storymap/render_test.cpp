@@ -78,10 +78,3 @@ TEST(RenderMap, AGraphGraphvizCannotReadIsAFailureWithItsReason) {
     // A later render is not disturbed by the failed one.
     EXPECT_TRUE(RenderMap("digraph { a -> b; }", LayoutEngine::kDot, MapFormat::kSvg));
 }
-
-TEST(RenderMap, LargeMapsArePlacedByForce) {
-    EXPECT_EQ(EngineForSceneCount(0), LayoutEngine::kDot);
-    EXPECT_EQ(EngineForSceneCount(kLargestRankedMap), LayoutEngine::kDot);
-    EXPECT_EQ(EngineForSceneCount(kLargestRankedMap + 1), LayoutEngine::kSfdp);
-    EXPECT_EQ(EngineForSceneCount(1900), LayoutEngine::kSfdp);
-}

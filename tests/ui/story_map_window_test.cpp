@@ -1,6 +1,7 @@
 // The story map window: the map drawn from what the reader gives, a click on
 // a scene and what it shows, zoom, fitting, and drawing again when the
-// source changes or cannot be read.
+// source changes or cannot be read; a large story's overview and a box's
+// detail; a window that answers while the map is drawn.
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
@@ -8,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <atomic>
+#include <future>
 
 #include "../storymap/story_fixture.h"
 #include "story_map_view.h"
@@ -16,6 +19,7 @@
 
 using namespace kora;
 using namespace kora::storymap;
+using kora::storymap::MapKind;
 
 namespace {
 
@@ -27,7 +31,7 @@ QStringList Entries(const QListWidget& list) {
 
 // A reader that gives the fixture story, or a failure, and counts its reads.
 struct FakeReader {
-    int reads = 0;
+    std::atomic<int> reads = 0;
     std::string failure;
     StoryGraph graph = fixture::SmallStory();
     StoryReading operator()(const std::string&) {
@@ -39,6 +43,34 @@ struct FakeReader {
         return reading;
     }
 };
+
+// Draws the whole story again and waits until the map is shown.
+void Draw(StoryMapWindow& window) {
+    QSignalSpy drawn(&window, &StoryMapWindow::MapDrawn);
+    window.Refresh();
+    QVERIFY(drawn.wait(20000));
+}
+
+void DoubleClickItem(StoryMapView& view, int item) {
+    view.ensureVisible(view.SceneBox(item));
+    const QPoint at = view.mapFromScene(view.SceneBox(item).center());
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// Scenes that fork two ways and join again, count times: nothing folds
+// into runs, so a long one is drawn as an overview.
+StoryGraph Forks(int count) {
+    StoryGraph graph;
+    for (int i = 0; i < count; ++i) {
+        graph.Scenes.push_back(fixture::Scene("s" + std::to_string(i), i + 1));
+    }
+    graph.Scenes[0].Start = true;
+    for (int i = 0; i + 2 < count; ++i) {
+        graph.Edges.push_back(fixture::Edge(i, i + 1, EdgeKind::kChoice, "a"));
+        graph.Edges.push_back(fixture::Edge(i, i + 2, EdgeKind::kChoice, "b"));
+    }
+    return graph;
+}
 
 void ClickScene(StoryMapView& view, int scene) {
     view.ensureVisible(view.SceneBox(scene));
@@ -67,13 +99,15 @@ class StoryMapWindowTest : public QObject {
     void drawsAgainWhenTheSourceChanges();
     void showsWhyThereIsNoMap();
     void mainWindowCommandMapsTheProjectSource();
+    void largeStoryIsAnOverviewWhoseBoxesOpenTheirDetail();
+    void answersAndClosesWhileTheMapIsDrawn();
 };
 
 void StoryMapWindowTest::drawsEverySceneOfTheStory() {
     FakeReader reader;
     StoryMapWindow window([] { return std::string("/novel/story.txt"); }, std::ref(reader));
-    window.Refresh();
-    QCOMPARE(reader.reads, 1);
+    Draw(window);
+    QCOMPARE(reader.reads.load(), 1);
     QCOMPARE(window.MapStatus->text(), QString::fromUtf8("8 シーン"));
     QCOMPARE(window.windowTitle(), QString::fromUtf8("ストーリーマップ - story.txt"));
     // Every scene has its own box, and no two boxes share a point.
@@ -88,7 +122,7 @@ void StoryMapWindowTest::clickingASceneShowsItAndItsNeighbours() {
     FakeReader reader;
     StoryMapWindow window([] { return std::string("story.txt"); }, std::ref(reader));
     window.show();
-    window.Refresh();
+    Draw(window);
     QCOMPARE(window.SceneTitle->text(),
              QString::fromUtf8("シーンをクリックすると、ここに詳しく出ます。"));
     ClickScene(*window.MapView, 7);
@@ -109,7 +143,7 @@ void StoryMapWindowTest::choosingFromTheListsMovesToThatScene() {
     FakeReader reader;
     StoryMapWindow window([] { return std::string("story.txt"); }, std::ref(reader));
     window.show();
-    window.Refresh();
+    Draw(window);
     window.ChooseScene(2);
     QCOMPARE(
         Entries(*window.ScenesLeadingFrom),
@@ -126,7 +160,7 @@ void StoryMapWindowTest::zoomsWithControlAndWheelAndKeys() {
     StoryMapWindow window([] { return std::string("story.txt"); }, std::ref(reader));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.Refresh();
+    Draw(window);
     const double start = window.MapView->Zoom();
     CtrlWheel(*window.MapView, 120);
     QVERIFY(window.MapView->Zoom() > start * 1.2);
@@ -156,7 +190,7 @@ void StoryMapWindowTest::fitsALargeMapIntoTheWindow() {
     window.resize(600, 400);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.Refresh();
+    Draw(window);
     QVERIFY(window.MapView->Zoom() < 1);
     const QRectF seen =
         window.MapView->mapToScene(window.MapView->viewport()->rect()).boundingRect();
@@ -172,7 +206,7 @@ void StoryMapWindowTest::drawsAgainWhenTheSourceChanges() {
     kora::test::WriteFile(source, "one");
     FakeReader reader;
     StoryMapWindow window([&] { return source.toStdString(); }, std::ref(reader));
-    window.Refresh();
+    Draw(window);
     window.ChooseScene(4);  // 海
     reader.graph.Scenes.insert(reader.graph.Scenes.begin(), fixture::Scene("序章", 1));
     for (StoryEdge& edge : reader.graph.Edges) {
@@ -180,22 +214,22 @@ void StoryMapWindowTest::drawsAgainWhenTheSourceChanges() {
         if (edge.To != kNoScene) ++edge.To;
     }
     kora::test::WriteFile(source, "two");
-    QTRY_COMPARE(reader.reads, 2);
-    QCOMPARE(window.MapStatus->text(), QString::fromUtf8("9 シーン"));
+    QTRY_COMPARE(reader.reads.load(), 2);
+    QTRY_COMPARE(window.MapStatus->text(), QString::fromUtf8("9 シーン"));
     // The chosen scene is found again by its label.
     QCOMPARE(window.ChosenScene(), 5);
     QCOMPARE(window.SceneTitle->text(), QString::fromUtf8("海 (50行目)"));
     window.RefreshAction->trigger();
-    QCOMPARE(reader.reads, 3);
+    QTRY_COMPARE(reader.reads.load(), 3);
 }
 
 void StoryMapWindowTest::showsWhyThereIsNoMap() {
     FakeReader reader;
     StoryMapWindow window([] { return std::string("story.txt"); }, std::ref(reader));
-    window.Refresh();
+    Draw(window);
     window.ChooseScene(1);
     reader.failure = "story.txt: No such file or directory";
-    window.Refresh();
+    Draw(window);
     QCOMPARE(window.MapStatus->text(), QString::fromUtf8(reader.failure.c_str()));
     QCOMPARE(window.ChosenScene(), -1);
     QVERIFY(window.MapView->SceneBox(0).isEmpty());
@@ -212,7 +246,70 @@ void StoryMapWindowTest::mainWindowCommandMapsTheProjectSource() {
     StoryMapWindow& map = harness.Window().StoryMap();
     QVERIFY(map.isVisible());
     QCOMPARE(map.MappedSource(), source.toStdString());
-    QCOMPARE(map.MapStatus->text(), QString::fromUtf8("2 シーン"));
+    QTRY_COMPARE(map.MapStatus->text(), QString::fromUtf8("2 シーン"));
+}
+
+void StoryMapWindowTest::largeStoryIsAnOverviewWhoseBoxesOpenTheirDetail() {
+    FakeReader reader;
+    reader.graph = Forks(400);
+    StoryMapWindow window([] { return std::string("long.txt"); }, std::ref(reader));
+    window.resize(800, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Draw(window);
+    QCOMPARE(window.DrawnKind(), MapKind::kOverview);
+    const int boxes = static_cast<int>(window.Overview().Boxes.size());
+    QVERIFY(boxes > 1 && boxes <= 150);
+    QVERIFY(!window.MapView->SceneBox(boxes - 1).isEmpty());
+    QVERIFY(!window.WholeStoryAction->isEnabled());
+
+    // A click chooses the box's first scene; a double click opens the box.
+    const std::vector<int> scenes = window.Overview().Boxes[1].Scenes;
+    window.MapView->FitToWindow();
+    ClickScene(*window.MapView, 1);
+    QCOMPARE(window.ChosenScene(), scenes.front());
+    QSignalSpy drawn(&window, &StoryMapWindow::MapDrawn);
+    DoubleClickItem(*window.MapView, 1);
+    QVERIFY(drawn.wait(20000));
+    QVERIFY(window.ShowsDetail());
+    QCOMPARE(window.DrawnKind(), MapKind::kFull);
+    QVERIFY(window.WholeStoryAction->isEnabled());
+    // The detail holds the box's scenes and those one step before and after.
+    for (int i = 0; i < static_cast<int>(scenes.size()) + 4; ++i) {
+        QVERIFY2(!window.MapView->SceneBox(i).isEmpty(), qPrintable(QString::number(i)));
+    }
+    // Clicking a scene of the detail chooses it in the story.
+    ClickScene(*window.MapView, 2);
+    QCOMPARE(window.ChosenScene(), scenes.front());
+
+    window.WholeStoryAction->trigger();
+    QVERIFY(drawn.wait(20000));
+    QVERIFY(!window.ShowsDetail());
+    QCOMPARE(window.DrawnKind(), MapKind::kOverview);
+    QCOMPARE(window.ChosenScene(), scenes.front());
+}
+
+void StoryMapWindowTest::answersAndClosesWhileTheMapIsDrawn() {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    FakeReader reader;
+    auto slow_reader = [&reader, released](const std::string& path) {
+        released.wait();
+        return reader(path);
+    };
+    {
+        StoryMapWindow window([] { return std::string("story.txt"); }, slow_reader);
+        window.show();
+        window.Refresh();  // returns while the reader still waits
+        QVERIFY(window.IsDrawing());
+        QCOMPARE(window.MapStatus->text(), QString::fromUtf8("マップを描いています…"));
+        QTest::qWait(50);
+        QVERIFY(window.close());
+        QVERIFY(!window.isVisible());
+        release.set_value();
+        // Going away waits for the drawing thread.
+    }
+    QCOMPARE(reader.reads.load(), 1);
 }
 
 QTEST_MAIN(StoryMapWindowTest)

@@ -25,12 +25,20 @@ uint32_t Rgb565(Rgb c) {
 std::string PackIndexed(const RgbImage& image, int depth, size_t row_bytes) {
     const std::span<const Rgb> palette = PaletteForDepth(depth);
     std::string out(row_bytes * static_cast<size_t>(image.height), '\0');
+    // Neighbouring pixels are often of one colour: the last search is kept.
+    Rgb last_colour = image.width > 0 && image.height > 0 ? image.At(0, 0) : Rgb{};
+    unsigned last_index =
+        depth == 8 ? NearestSystemIndex(last_colour) : NearestIndex(palette, last_colour);
     for (int y = 0; y < image.height; ++y) {
         char* row = &out[static_cast<size_t>(y) * row_bytes];
         for (int x = 0; x < image.width; ++x) {
             const Rgb colour = image.At(x, y);
-            const unsigned index =
-                depth == 8 ? NearestSystemIndex(colour) : NearestIndex(palette, colour);
+            if (colour != last_colour) {
+                last_colour = colour;
+                last_index =
+                    depth == 8 ? NearestSystemIndex(colour) : NearestIndex(palette, colour);
+            }
+            const unsigned index = last_index;
             // The leftmost pixel takes the most significant bits of a byte.
             const size_t bit = static_cast<size_t>(x) * static_cast<size_t>(depth);
             const int shift = 8 - depth - static_cast<int>(bit % 8);
