@@ -11,7 +11,15 @@ PreparedMap PrepareMap(const StoryGraph& graph, MapRequest request) {
         map.Overview = BuildOverview(graph);
         boxes = map.Overview.Boxes.size();
     }
-    const LayoutPlan plan = PlanLayout(graph, request, boxes);
+    LayoutPlan plan = PlanLayout(graph, request, boxes);
+    // An overview that folds hardly anything (a story that branches
+    // everywhere) and would itself cost more than the budget is no help: the
+    // story is placed by force in full instead.
+    if (plan.Kind == MapKind::kOverview && boxes * 10 >= graph.Scenes.size() * 9 &&
+        RankedLayoutCost(OverviewGraph(graph, map.Overview)).Total() > kRankedLayoutBudget) {
+        plan.Kind = MapKind::kFull;
+        plan.Engine = LayoutEngine::kSfdp;
+    }
     map.Kind = plan.Kind;
     map.Engine = plan.Engine;
     if (plan.Kind == MapKind::kOverview) {

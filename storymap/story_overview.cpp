@@ -240,6 +240,20 @@ StoryOverview BuildOverview(const StoryGraph& graph, size_t most_boxes) {
     return overview;
 }
 
+StoryGraph OverviewGraph(const StoryGraph& graph, const StoryOverview& overview) {
+    StoryGraph boxes;
+    for (const OverviewBox& box : overview.Boxes) boxes.Scenes.push_back(graph.Scenes[box.First]);
+    for (const OverviewEdge& bundle : overview.Edges) {
+        if (bundle.To == kNoScene) continue;
+        StoryEdge edge;
+        edge.From = bundle.From;
+        edge.To = bundle.To;
+        edge.Kind = bundle.Kind;
+        boxes.Edges.push_back(std::move(edge));
+    }
+    return boxes;
+}
+
 StoryGraph BoxDetail(const StoryGraph& graph, const std::vector<int>& scenes,
                      std::vector<int>* scene_of_part) {
     const int count = static_cast<int>(graph.Scenes.size());

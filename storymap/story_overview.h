@@ -54,6 +54,10 @@ struct StoryOverview {
 // neighbouring boxes in source order are joined into sections.
 StoryOverview BuildOverview(const StoryGraph& graph, size_t most_boxes = kMostOverviewBoxes);
 
+// The overview as a graph of its own, one scene per box and one edge per
+// bundle (to missing labels left out), to weigh what drawing it costs.
+StoryGraph OverviewGraph(const StoryGraph& graph, const StoryOverview& overview);
+
 // The scenes of a box and every scene one step from them, with the edges
 // among them, for drawing the box in detail. Scenes that lead on to scenes
 // left out are marked LeadsBeyond. scene_of_part maps back to the graph.

@@ -124,11 +124,17 @@ bool DrawWholeStory(const char* name, const StoryGraph& graph) {
         std::printf("%s: failed: %s\n", name, map.failure.c_str());
         return false;
     }
-    const size_t boxes =
-        prepared.Kind == MapKind::kOverview ? prepared.Overview.Boxes.size() : graph.Scenes.size();
-    std::printf("%s: %zu scenes, %zu edges: %s with %s, %zu boxes, %.2f s, %zu bytes of SVG\n",
-                name, graph.Scenes.size(), graph.Edges.size(), KindName(prepared.Kind),
-                EngineName(prepared.Engine), boxes, seconds, map.bytes.size());
+    const bool overview = prepared.Kind == MapKind::kOverview;
+    const size_t boxes = overview ? prepared.Overview.Boxes.size() : graph.Scenes.size();
+    const double cost = RankedLayoutCost(graph).Total();
+    const double overview_cost =
+        RankedLayoutCost(OverviewGraph(graph, BuildOverview(graph))).Total();
+    std::printf(
+        "%s: %zu scenes, %zu edges: %s with %s, %zu boxes, %.2f s, %zu bytes of SVG "
+        "(layout cost %.0f in full, %.0f as an overview; budget %.0f)\n",
+        name, graph.Scenes.size(), graph.Edges.size(), KindName(prepared.Kind),
+        EngineName(prepared.Engine), boxes, seconds, map.bytes.size(), cost, overview_cost,
+        kRankedLayoutBudget);
     std::fflush(stdout);
     return true;
 }

@@ -245,8 +245,8 @@ void StoryMapWindowTest::mainWindowCommandMapsTheProjectSource() {
     harness.Window().MENU_STORYMAP->trigger();
     StoryMapWindow& map = harness.Window().StoryMap();
     QVERIFY(map.isVisible());
-    QCOMPARE(map.MappedSource(), source.toStdString());
     QTRY_COMPARE(map.MapStatus->text(), QString::fromUtf8("2 シーン"));
+    QCOMPARE(map.MappedSource(), source.toStdString());
 }
 
 void StoryMapWindowTest::largeStoryIsAnOverviewWhoseBoxesOpenTheirDetail() {
