@@ -123,11 +123,15 @@ TEST_F(MapCommandTest, ReplacesOnlyItsOwnMapUnlessTold) {
 // A large story is drawn as an overview by default, which is a map of its
 // own too: drawing it again replaces it. --full draws every scene.
 TEST_F(MapCommandTest, ALargeStoryIsAnOverviewDrawnAgainOverItself) {
+    // Two runs that part at s100 and meet again at s150.
     std::string story;
-    for (int scene = 0; scene < 200; ++scene)
-        story += ":s" + std::to_string(scene) + "\r\n#JUMP s" + std::to_string(scene + 1) + "\r\n";
+    for (int scene = 0; scene < 200; ++scene) {
+        const std::string next = "s" + std::to_string(scene + 1);
+        story += ":s" + std::to_string(scene) + "\r\n" +
+                 (scene == 100 ? "#CHOICE2 問 甲 乙 s101 s150" : "#JUMP " + next) + "\r\n";
+    }
     story += ":s200\r\n#END\r\n";
-    WriteFile(source_, story);
+    WriteFile(source_, *Utf8ToShiftJis(story));
     const std::string map = folder_.Path("map.dot");
     for (int time = 0; time < 2; ++time) {
         const MapResult result = RunMap({source_, "-o", map});
