@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "command_options.h"
-#include "compile.h"
 #include "compile_checks.h"
+#include "compile_command.h"
 #include "compile_messages.h"
 #include "file_helpers.h"
 #include "native_path.h"
@@ -36,55 +36,69 @@ std::string AsLines(std::string text) {
     return text;
 }
 
-// The person on a terminal: messages on standard error, questions answered
-// by the options, the translation log kept for the error report. A
-// translation that succeeds hides its window; what the log receives after
-// that is the tools' output, which goes to standard error as it comes, in
-// its place among the messages.
-class TerminalUserInterface : public UserInterface, public TranslatorHost {
+// The person on a terminal: messages on the error stream, questions answered
+// by the options, the translation log kept for the error report. Once the
+// translation has succeeded, what the log receives is the tools' output,
+// which goes to the error stream as it comes, in its place among the
+// messages.
+class TerminalObserver : public CompileObserver {
   public:
-    explicit TerminalUserInterface(const BuildOptions& options) : options_(options) {}
+    TerminalObserver(const BuildOptions& options, std::ostream& err)
+        : options_(options), err_(err) {}
 
-    void ShowMessage(const std::string& text) override { std::cerr << AsLines(text) << "\n"; }
-    bool AskYesNo(Question question) override {
+    void Message(const std::string& text) override { err_ << AsLines(text) << "\n"; }
+    bool Ask(Question question) override {
         bool answer = false;
         const char* option = "";
         if (question == Question::kOverwriteOutput)
             answer = options_.overwrite, option = "--overwrite";
         if (question == Question::kInstall) answer = options_.install, option = "--install";
-        std::cerr << AsLines(QuestionText(question)) << "\n"
-                  << "korac: answered " << (answer ? "yes" : "no") << " (" << option << ")";
+        err_ << AsLines(QuestionText(question)) << "\n"
+             << "korac: answered " << (answer ? "yes" : "no") << " (" << option << ")";
         if (question == Question::kInstall && !answer)
-            std::cerr << ": the PRC was not handed over for installation; build with --install "
-                         "to hand it over";
-        std::cerr << "\n";
+            err_ << ": the PRC was not handed over for installation; build with --install "
+                    "to hand it over";
+        err_ << "\n";
         return answer;
     }
-    void Beep() override {}
-    void Yield() override {}
-    bool StopRequested() override { return StopSignal() != 0; }
-    void ShowTranslationWindow(const std::string&) override {}
-    TranslatorHost& TranslationLog() override { return *this; }
-
-    void ClearLog() override {
+    void LogCleared() override {
         log.clear();
         translation_ended_ = false;
     }
-    void AppendLogLine(const std::string& line) override {
+    void LogLine(const std::string& line) override {
         if (translation_ended_) {
-            std::cerr << line << "\n";
+            err_ << line << "\n";
         } else {
             log.push_back(line);
         }
     }
-    void HideWindow() override { translation_ended_ = true; }
+    void TranslationSucceeded() override { translation_ended_ = true; }
 
     // The translation's lines only.
     std::vector<std::string> log;
 
   private:
     const BuildOptions& options_;
+    std::ostream& err_;
     bool translation_ended_ = false;
+};
+
+// The project's load, which only shows a message when it fails.
+class TerminalUserInterface : public UserInterface, public TranslatorHost {
+  public:
+    explicit TerminalUserInterface(std::ostream& err) : err_(err) {}
+
+    void ShowMessage(const std::string& text) override { err_ << AsLines(text) << "\n"; }
+    bool AskYesNo(Question) override { return false; }
+    void Beep() override {}
+    void Yield() override {}
+    void ShowTranslationWindow(const std::string&) override {}
+    TranslatorHost& TranslationLog() override { return *this; }
+    void ClearLog() override {}
+    void AppendLogLine(const std::string&) override {}
+
+  private:
+    std::ostream& err_;
 };
 
 bool ParseOptions(const std::vector<std::string>& arguments, BuildOptions& options) {
@@ -141,7 +155,7 @@ int RunBuildCommand(const std::vector<std::string>& arguments) {
     ProgramState state;
     InMemoryProjectFields fields;
     InMemorySettingsStore store;  // the windows' settings are not the command line's
-    TerminalUserInterface ui(options);
+    TerminalUserInterface ui(std::cerr);
     ProjectCommands project(state, fields, store, ui);
     const std::optional<std::string> replaced = project.OpenProject(source);
     if (state.CurrentProject.empty()) {
@@ -165,23 +179,33 @@ int RunBuildCommand(const std::vector<std::string>& arguments) {
     if (options.standalone) fields.SetCheck(CheckField::Standalone, kChecked);
 
     StopSignals stop_signals;
-    Compiler compiler(state, fields, project, ui, ProgramFolder());
-    compiler.SetFolderWait(kFolderWaitMilliseconds);
-    compiler.SetReplaceEarlierBuild(true);
-    CompileOutcome outcome = compiler.CompileProject();
+    CompileOutcome outcome = CompileOutcome::kCheckFailed;
+    TerminalObserver observer(options, std::cerr);
+    CompileResult result;
+    if (std::optional<std::string> failed = FirstFailedCheck(fields)) {
+        observer.Message(*failed);
+    } else {
+        CompileRequest request = CaptureCompileRequest(state, fields, ProgramFolder());
+        request.folder_wait_milliseconds = kFolderWaitMilliseconds;
+        request.replace_earlier_build = true;
+        result = Compiler().Run(request, observer, StopToken([] { return StopSignal() != 0; }));
+        outcome = result.outcome;
+    }
     // A signal that came when no tool ran (during the translation, or as a
     // tool ended) still ends the build as interrupted, after its clean-up.
     if (StopSignal() != 0) outcome = CompileOutcome::kInterrupted;
     if (outcome == CompileOutcome::kTranslationFailed) {
         // A translation that stopped on no error failed for what its log
         // says (a scenario without a scene).
-        const std::string placed = compiler.LastTranslation().ErrorRisen == 0
-                                       ? std::string()
-                                       : TranslationDiagnostic(fields.Text(TextField::SourceFile),
-                                                               compiler.LastTranslation(), ui.log);
+        const std::string placed =
+            result.translation_error == 0
+                ? std::string()
+                : TranslationDiagnostic(fields.Text(TextField::SourceFile),
+                                        result.translation_error, result.translation_error_line,
+                                        observer.log);
         if (!placed.empty()) std::cerr << placed << "\n";
         // The log ends with the same placed line, for the window; it is said once.
-        for (const std::string& line : ui.log)
+        for (const std::string& line : observer.log)
             if (line != placed) std::cerr << line << "\n";
     }
     if (outcome == CompileOutcome::kInterrupted) {
@@ -189,11 +213,8 @@ int RunBuildCommand(const std::vector<std::string>& arguments) {
         if (StopSignal() != 0) return 128 + StopSignal();
     }
     if (outcome == CompileOutcome::kBuilt) {
-        const std::string prc = OutputPath(fields);
-        std::error_code error;
-        const auto size = std::filesystem::file_size(NativePath(prc), error);
-        std::cerr << "korac: built " << prc;
-        if (!error) std::cerr << " (" << size << " bytes)";
+        std::cerr << "korac: built " << result.prc_path;
+        if (result.prc_size) std::cerr << " (" << *result.prc_size << " bytes)";
         std::cerr << "\n";
     }
     return ExitStatusOf(outcome);

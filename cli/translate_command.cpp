@@ -59,7 +59,6 @@ int RunTranslateCommand(const std::vector<std::string>& arguments) {
     fields.SetCheck(CheckField::Color16, options.fields.color16 ? kChecked : kUnchecked);
     CompileSettings settings;
     CaptureCompileSettings(fields, settings);
-    settings.IsBusy = true;
 
     StderrLog log;
     Translator translator(log);
@@ -71,7 +70,9 @@ int RunTranslateCommand(const std::vector<std::string>& arguments) {
     std::error_code ignored;
     if (translator.ErrorRisen == kLabelNotFound || translator.ErrorRisen == kScriptUnwritable)
         std::filesystem::remove(NativePath(options.source + ".RCP"), ignored);
-    std::cerr << TranslationDiagnostic(options.source, translator, log.lines) << "\n";
+    std::cerr << TranslationDiagnostic(options.source, translator.ErrorRisen, translator.ErrorLine,
+                                       log.lines)
+              << "\n";
     for (const std::string& line : log.lines) std::cerr << line << "\n";
     return kExitTranslationFailed;
 }

@@ -4,17 +4,16 @@
 
 namespace kora::cli {
 
-std::string TranslationDiagnostic(const std::string& source, const Translator& translator,
+std::string TranslationDiagnostic(const std::string& source, int32_t error_code, int32_t error_line,
                                   const std::vector<std::string>& log_lines) {
-    if (auto placed = PlacedTranslationError(source, translator)) return *placed;
-    const std::string first =
-        log_lines.empty() ? ErrorText(translator.ErrorRisen) : log_lines.front();
+    if (auto placed = PlacedTranslationError(source, error_code, error_line)) return *placed;
+    const std::string first = log_lines.empty() ? ErrorText(error_code) : log_lines.front();
     std::string detail = first;
     if (const size_t colon = first.find(": ");
         first.rfind("Line ", 0) == 0 && colon != std::string::npos)
         detail = first.substr(colon + 2);
     std::string line = source;
-    if (translator.ErrorLine > 0) line += ":" + std::to_string(translator.ErrorLine);
+    if (error_line > 0) line += ":" + std::to_string(error_line);
     return line + ": error: " + detail;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,8 @@ namespace kora::cli {
 // "SOURCE:LINE:COLUMN: error: TEXT" at the word that caused it, naming the
 // label, file or command; without the column, or the line, when the error
 // belongs to none. The source is read again for the place.
-std::string TranslationDiagnostic(const std::string& source, const Translator& translator,
+// error_code and error_line are the translation's ErrorRisen and ErrorLine.
+std::string TranslationDiagnostic(const std::string& source, int32_t error_code, int32_t error_line,
                                   const std::vector<std::string>& log_lines);
 
 }  // namespace kora::cli

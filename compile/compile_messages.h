@@ -26,7 +26,6 @@ inline constexpr const char* kToolStartFailedMessage = "ツールを起動でき
 inline constexpr const char* kOutputReplaceFailedMessage =
     "出力ファイルを置き換えできませんでした。";
 inline constexpr const char* kWorkFolderFailedMessage = "作業フォルダを作成できませんでした。";
-inline constexpr const char* kFolderChangeFailedMessage = "ソースフォルダに移動できませんでした。";
 
 // Log lines about the player's resource files (*.grc) of the chosen
 // resource set, each followed by the folders looked in, in that order,

@@ -1,28 +1,43 @@
-#include <chrono>
-#include <thread>
-
 #include "capture_settings.h"
-#include "compile.h"
 #include "compile_checks.h"
-#include "compile_messages.h"
-#include "file_helpers.h"
+#include "compile_command.h"
 #include "process.h"
+#include "project_file.h"
 
 namespace kora {
 
-Compiler::Compiler(ProgramState& state, ProjectFields& fields, ProjectCommands& project,
-                   UserInterface& ui, std::string program_folder)
+CompileRequest CaptureCompileRequest(ProgramState& state, ProjectFields& fields,
+                                     const std::string& program_folder) {
+    // The project is saved with the creator a data database always gets.
+    if (fields.Check(CheckField::Standalone) == kUnchecked)
+        fields.SetText(TextField::CreatorId, "krTm");
+    CaptureCompileSettings(fields, state.Settings);
+
+    CompileRequest request;
+    request.source = fields.Text(TextField::SourceFile);
+    request.output_field = fields.Text(TextField::OutputFile);
+    request.output = OutputPath(fields);
+    request.palm_name = fields.Text(TextField::PalmName);
+    request.creator_id = fields.Text(TextField::CreatorId);
+    request.settings = state.Settings;
+    // An empty text is a project the fields cannot be written as.
+    request.project_bytes = EncodeProjectFile(fields).value_or(std::string());
+    request.program_folder = program_folder;
+    return request;
+}
+
+CompileCommand::CompileCommand(ProgramState& state, ProjectFields& fields, UserInterface& ui,
+                               std::string program_folder)
     : state_(state),
       fields_(fields),
-      project_(project),
       ui_(ui),
       program_folder_(std::move(program_folder)),
       open_with_shell_(OpenWithShell) {}
 
-CompileOutcome Compiler::CompileProject() {
+CompileOutcome CompileCommand::CompileProject() {
     // The window stays responsive during a compile, so the button can be
     // pressed again; the folder and the script belong to the running one.
-    if (running_ || state_.Settings.IsBusy) {
+    if (state_.IsBusy) {
         ui_.Beep();
         return CompileOutcome::kRefusedBusy;
     }
@@ -30,69 +45,21 @@ CompileOutcome Compiler::CompileProject() {
         ui_.ShowMessage(*failed);
         return CompileOutcome::kCheckFailed;
     }
-    running_ = true;
-    struct RunningClearer {
-        bool& running;
-        ~RunningClearer() { running = false; }
-    } running_clearer{running_};
+    state_.IsBusy = true;
+    struct BusyClearer {
+        bool& busy;
+        ~BusyClearer() { busy = false; }
+    } busy_clearer{state_.IsBusy};
 
-    const std::string source_folder = DirectoryPart(fields_.Text(TextField::SourceFile));
-    std::string area;
-    if (FileStatus made = files_->WorkArea(area); !made) {
-        ShowFileFailure(kWorkFolderFailedMessage, made.failure.path);
-        return CompileOutcome::kBuildFailed;
-    }
-    // Held to the end of the compile; the system lets it go when the
-    // process ends in any way.
-    FileLock folder_lock;
-    if (std::optional<CompileOutcome> refused =
-            LockSourceFolder(area, source_folder, folder_lock)) {
-        return *refused;
-    }
-
-    CaptureSettings();
-    if (FileStatus changed = files_->SetCurrentFolder(source_folder); !changed) {
-        state_.Settings.IsBusy = false;
-        ShowFileFailure(kFolderChangeFailedMessage, source_folder);
-        return CompileOutcome::kBuildFailed;
-    }
-    return RunCompile(area);
-}
-
-std::optional<CompileOutcome> Compiler::LockSourceFolder(const std::string& area,
-                                                         const std::string& folder,
-                                                         FileLock& lock) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point give_up =
-        Clock::now() + std::chrono::milliseconds(folder_wait_milliseconds_);
-    for (;;) {
-        FileStatus locked = files_->LockFolder(area, folder, lock);
-        if (!locked) {
-            ShowFileFailure(kWorkFolderFailedMessage, locked.failure.path);
-            return CompileOutcome::kBuildFailed;
-        }
-        if (lock.Held()) return std::nullopt;
-        if (Clock::now() >= give_up || ui_.StopRequested()) break;
-        YieldToWindows();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ui_.Beep();
-    ShowFileFailure(kFolderInUseMessage, folder);
-    return CompileOutcome::kFolderInUse;
-}
-
-void Compiler::CaptureSettings() {
-    // The project is saved with the creator a data database always gets.
-    if (fields_.Check(CheckField::Standalone) == kUnchecked)
-        fields_.SetText(TextField::CreatorId, "krTm");
-    state_.CurrentProject = fields_.Text(TextField::SourceFile);
-    project_.SaveProject(state_.CurrentProject);
-    CaptureCompileSettings(fields_, state_.Settings);
-    state_.Settings.IsBusy = true;
-}
-
-void Compiler::ShowFileFailure(const char* message, const std::string& path) {
-    ui_.ShowMessage(std::string(message) + "\r\n" + path);
+    CompileRequest request = CaptureCompileRequest(state_, fields_, program_folder_);
+    request.open_with_shell = open_with_shell_;
+    UserInterfaceObserver observer(ui_);
+    last_ =
+        Compiler(*files_).Run(request, observer, StopToken([this] { return ui_.StopRequested(); }));
+    // A project saved by the compile is the current one from then on.
+    if (last_.project_saved)
+        state_.CurrentProject = *last_.project_saved ? request.source : std::string();
+    return last_.outcome;
 }
 
 }  // namespace kora

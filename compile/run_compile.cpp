@@ -1,13 +1,18 @@
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include "compile.h"
-#include "compile_checks.h"
 #include "compile_messages.h"
 #include "file_helpers.h"
 #include "finding_line.h"
 #include "finding_registry.h"
+#include "native_path.h"
 #include "own_build.h"
 #include "picture_pass.h"
 #include "process.h"
 #include "program_layout.h"
+#include "project_file.h"
 #include "project_messages.h"
 #include "shift_jis.h"
 #include "tool_commands.h"
@@ -15,6 +20,7 @@
 #include "tool_output.h"
 #include "tool_warnings.h"
 #include "translation_finding.h"
+#include "translator.h"
 
 namespace kora {
 namespace {
@@ -30,73 +36,175 @@ std::string FolderArgument(const std::string& folder) {
     return folder;
 }
 
-}  // namespace
+// kToolFailed: a tool ended with a nonzero status, or the log says why the
+// build cannot be right (a standalone application without the player's
+// resource files); its output is not trusted even when a file of the
+// output's name exists. kNoOutput: the tools succeeded and wrote no PRC file.
+enum class ToolStage { kBuilt, kDeclined, kFailed, kToolFailed, kNoOutput, kStopped, kNoScenes };
+
+// One compile's own state, made and dropped by Compiler::Run.
+class CompileRun : public TranslatorHost {
+  public:
+    CompileRun(FileSystem& files, const CompileRequest& request, CompileObserver& observer,
+               StopToken stop)
+        : files_(files), request_(request), observer_(observer), stop_(std::move(stop)) {}
+
+    CompileResult Run();
+
+    // The translation's log: every line reaches the result and the observer.
+    void ClearLog() override { observer_.LogCleared(); }
+    void AppendLogLine(const std::string& line) override { Log(line); }
+    // Asked after each source line: the translation ends there, as cancelled,
+    // once a stop is asked for.
+    bool StopRequested() override {
+        observer_.StillRunning();
+        return stop_.StopRequested();
+    }
+
+  private:
+    std::optional<CompileOutcome> LockSourceFolder(const std::string& area,
+                                                   const std::string& folder, FileLock& lock);
+    void SaveProject();
+    CompileOutcome RunCompile(const std::string& area);
+    ToolStage RunTools(const std::string& work_folder);
+    bool RunTool(CompileStage stage, const std::string& work_folder,
+                 const std::vector<std::string>& arguments, const std::string& text,
+                 ToolStage& failure);
+    CompileOutcome Report(ToolStage stage);
+    bool IsReplaceableEarlierBuild() const;
+    bool Ask(Question question, const std::optional<bool>& answer) {
+        return answer ? *answer : observer_.Ask(question);
+    }
+    void Log(const std::string& line) {
+        result_.log_lines.push_back(line);
+        observer_.LogLine(line);
+    }
+    void ShowFileFailure(const char* message, const std::string& path) {
+        observer_.Message(std::string(message) + "\r\n" + path);
+    }
+
+    FileSystem& files_;
+    const CompileRequest& request_;
+    CompileObserver& observer_;
+    StopToken stop_;
+    CompileResult result_;
+    int32_t translation_error_ = 0;
+    // The folder the tools of this compile are started from.
+    std::string tool_folder_;
+};
+
+CompileResult CompileRun::Run() {
+    const std::string source_folder = DirectoryPart(request_.source);
+    std::string area;
+    if (FileStatus made = files_.WorkArea(area); !made) {
+        ShowFileFailure(kWorkFolderFailedMessage, made.failure.path);
+        result_.outcome = CompileOutcome::kBuildFailed;
+        return result_;
+    }
+    // Held to the end of the compile; the system lets it go when the
+    // process ends in any way.
+    FileLock folder_lock;
+    if (std::optional<CompileOutcome> refused =
+            LockSourceFolder(area, source_folder, folder_lock)) {
+        result_.outcome = *refused;
+        return result_;
+    }
+    SaveProject();
+    result_.outcome = RunCompile(area);
+    return result_;
+}
+
+std::optional<CompileOutcome> CompileRun::LockSourceFolder(const std::string& area,
+                                                           const std::string& folder,
+                                                           FileLock& lock) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point give_up =
+        Clock::now() + std::chrono::milliseconds(request_.folder_wait_milliseconds);
+    for (;;) {
+        FileStatus locked = files_.LockFolder(area, folder, lock);
+        if (!locked) {
+            ShowFileFailure(kWorkFolderFailedMessage, locked.failure.path);
+            return CompileOutcome::kBuildFailed;
+        }
+        if (lock.Held()) return std::nullopt;
+        if (Clock::now() >= give_up || stop_.StopRequested()) break;
+        observer_.StillRunning();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    observer_.Beep();
+    ShowFileFailure(kFolderInUseMessage, folder);
+    return CompileOutcome::kFolderInUse;
+}
+
+// The whole file is made before anything is written, and it replaces the
+// old one only once it is complete, so a failed save loses nothing.
+void CompileRun::SaveProject() {
+    if (!request_.project_bytes) return;
+    result_.project_saved =
+        !request_.project_bytes->empty() &&
+        files_.Write(request_.source + kProjectFileSuffix, *request_.project_bytes);
+    if (!*result_.project_saved) observer_.Message(kProjectWriteFailedMessage);
+}
 
 // Everything the compile makes is made in its own work folder: the script,
 // the copies of the resource sets and the user's own resources, pilrc's
 // resources and the PRC file. The source folder is only read, until the
 // finished PRC is put in place of the output by one rename within its
 // folder. The work folder goes at the end, whichever way the compile ends.
-CompileOutcome Compiler::RunCompile(const std::string& area) {
-    CompileSettings& settings = state_.Settings;
-    tool_command_lines_.clear();
-    // The source path is taken once: the script is written and handed to
-    // pilrc under one name even if the field changes during the run.
-    const std::string source = fields_.Text(TextField::SourceFile);
-    source_ = source;
-    output_field_ = fields_.Text(TextField::OutputFile);
-    output_ = OutputPath(fields_);
-
+CompileOutcome CompileRun::RunCompile(const std::string& area) {
+    const std::string& source = request_.source;
     WorkFolder work;
-    if (FileStatus made = files_->MakeWorkFolder(area, work); !made) {
-        settings.IsBusy = false;
+    if (FileStatus made = files_.MakeWorkFolder(area, work); !made) {
         ShowFileFailure(kWorkFolderFailedMessage, made.failure.path);
         return CompileOutcome::kBuildFailed;
     }
 
-    ui_.ShowTranslationWindow(source);
+    observer_.ShowLog(source);
+    observer_.StageStarted(CompileStage::kTranslation);
     const std::string script_name = FileNamePart(source) + kScriptSuffix;
-    translator_.TranslateScenario(source, work.Path() + script_name, settings);
-    // The translation clears IsBusy at its end; the compile holds the folder
-    // until its clean-up is done.
-    settings.IsBusy = true;
-
     ToolStage stage = ToolStage::kFailed;
-    if (translator_.ErrorRisen == 0 && translator_.SceneCount == 0) {
-        // Without a label nothing is written: a PRC without a scene would
-        // look finished and show nothing.
-        ui_.TranslationLog().AppendLogLine(
-            FindingLine({source, MakeFinding(FindingId::kNoScene, {})}));
-        stage = ToolStage::kNoScenes;
-    } else if (translator_.ErrorRisen == 0) {
-        // A picture the resource compiler would refuse fails the build before
-        // any tool runs, and the log names it at its scenario line.
-        const std::vector<std::string> refused =
-            PictureErrorLines(translator_.Model, settings, source, source + kProjectFileSuffix,
-                              [this] { YieldToWindows(); });
-        for (const std::string& line : refused) ui_.TranslationLog().AppendLogLine(line);
-        stage = refused.empty() ? RunTools(source, work.Path()) : ToolStage::kToolFailed;
+    {
+        Translator translator(*this);
+        translator.TranslateScenario(source, work.Path() + script_name, request_.settings, files_);
+        translation_error_ = translator.ErrorRisen;
+        result_.translation_error_line = translator.ErrorLine;
+        if (translation_error_ == 0 && translator.SceneCount == 0) {
+            // Without a label nothing is written: a PRC without a scene would
+            // look finished and show nothing.
+            Log(FindingLine({source, MakeFinding(FindingId::kNoScene, {})}));
+            stage = ToolStage::kNoScenes;
+        } else if (translation_error_ == 0) {
+            observer_.TranslationSucceeded();
+            // A picture the resource compiler would refuse fails the build
+            // before any tool runs, and the log names it at its scenario line.
+            observer_.StageStarted(CompileStage::kPictureCheck);
+            const std::vector<std::string> refused = PictureErrorLines(
+                translator.Model, request_.settings, source, source + kProjectFileSuffix,
+                [this] { observer_.StillRunning(); });
+            for (const std::string& line : refused) Log(line);
+            stage = refused.empty() ? ToolStage::kBuilt : ToolStage::kToolFailed;
+        }
     }
+    if (stage == ToolStage::kBuilt) stage = RunTools(work.Path());
+    result_.translation_error = translation_error_;
     // The failed tool's own words, already in the log, say why the build
     // failed; the fixed build-failure message that follows cannot.
-    if (stage == ToolStage::kToolFailed || stage == ToolStage::kNoScenes)
-        ui_.ShowTranslationWindow(source);
+    if (stage == ToolStage::kToolFailed || stage == ToolStage::kNoScenes) observer_.ShowLog(source);
 
-    files_->RemoveWorkFolder(work);
-    settings.IsBusy = false;
+    files_.RemoveWorkFolder(work);
     return Report(stage);
 }
 
-Compiler::ToolStage Compiler::RunTools(const std::string& source, const std::string& work_folder) {
-    CompileSettings& settings = state_.Settings;
-    const std::string source_folder = DirectoryPart(source);
+ToolStage CompileRun::RunTools(const std::string& work_folder) {
+    const CompileSettings& settings = request_.settings;
+    const std::string source_folder = DirectoryPart(request_.source);
     const ProgramLayout layout =
-        FindProgramLayout(program_folder_, UserDataFolder(),
-                          [this](const std::string& path) { return files_->Exists(path); });
+        FindProgramLayout(request_.program_folder, UserDataFolder(),
+                          [this](const std::string& path) { return files_.Exists(path); });
     tool_folder_ = layout.tool_folder;
     const std::string tool_folder = tool_folder_ + kPathSeparator;
     for (const std::string& tool : ToolFileNames()) {
-        if (!files_->Exists(tool_folder + tool)) {
+        if (!files_.Exists(tool_folder + tool)) {
             ShowFileFailure(kToolMissingMessage, tool_folder + tool);
             return ToolStage::kFailed;
         }
@@ -108,95 +216,99 @@ Compiler::ToolStage Compiler::RunTools(const std::string& source, const std::str
     for (const std::string& folder : layout.resource_set_folders) {
         const std::string pattern =
             folder + kPathSeparator + settings.FontFolder + kPathSeparator + "*.grc";
-        if (files_->List(pattern).empty()) continue;
+        if (files_.List(pattern).empty()) continue;
         patterns.push_back(pattern);
         break;
     }
     for (const std::string& pattern : patterns) {
         const std::string folder = DirectoryPart(pattern);
-        for (const std::string& name : files_->List(pattern)) {
-            if (FileStatus copied = files_->Copy(folder + name, work_folder + name); !copied) {
+        for (const std::string& name : files_.List(pattern)) {
+            if (FileStatus copied = files_.Copy(folder + name, work_folder + name); !copied) {
                 ShowFileFailure(kCopyFailedMessage, folder + name);
                 return ToolStage::kFailed;
             }
-            YieldToWindows();
+            observer_.StillRunning();
         }
     }
 
     // The player's resource files now in the work folder are what build-prc
     // will get: without them a standalone application would hold no code and
     // only look finished. The message names every folder looked in.
-    if (files_->List(work_folder + "*.grc").empty()) {
+    if (files_.List(work_folder + "*.grc").empty()) {
         const std::string folders = ResourceSetFolderList(layout, settings.FontFolder);
         if (!settings.IsDataDatabase) {
-            ui_.TranslationLog().AppendLogLine(kNoPlayerResourcesLine + folders);
+            Log(kNoPlayerResourcesLine + folders);
             return ToolStage::kToolFailed;
         }
-        ui_.TranslationLog().AppendLogLine(kDataWithoutPlayerResourcesLine + folders);
+        Log(kDataWithoutPlayerResourcesLine + folders);
     }
 
     // The old output stays until the new one is built; yes means "replace
-    // it then". The output was resolved once, when the compile started.
-    if (files_->Exists(output_) && !IsReplaceableEarlierBuild() &&
-        !ui_.AskYesNo(Question::kOverwriteOutput)) {
-        translator_.ErrorRisen = kCancelledByUser;
-        settings.IsBusy = false;
+    // it then".
+    if (files_.Exists(request_.output) && !IsReplaceableEarlierBuild() &&
+        !Ask(Question::kOverwriteOutput, request_.overwrite_output)) {
+        translation_error_ = kCancelledByUser;
         return ToolStage::kDeclined;
     }
 
     ToolStage failure = ToolStage::kFailed;
     const ToolCommand pilrc =
-        PilrcCommand(FileNamePart(source) + kScriptSuffix, FolderArgument(source_folder));
-    if (!RunTool(work_folder, pilrc.arguments, pilrc.text, failure)) return failure;
+        PilrcCommand(FileNamePart(request_.source) + kScriptSuffix, FolderArgument(source_folder));
+    if (!RunTool(CompileStage::kResourceCompiler, work_folder, pilrc.arguments, pilrc.text,
+                 failure))
+        return failure;
 
-    // Read at this step: the fields may have changed while pilrc ran. The
-    // output is written in the work folder under its own name, and only the
-    // resolved output above is replaced.
+    // The output is written in the work folder under its own name, and only
+    // the resolved output is replaced.
     BuildPrcInputs inputs;
     inputs.kind = settings.IsDataDatabase ? DatabaseKind::kData : DatabaseKind::kStandalone;
-    inputs.output_file = output_field_;
-    inputs.built_file = FileNamePart(output_);
-    inputs.palm_name = fields_.Text(TextField::PalmName);
+    inputs.output_file = request_.output_field;
+    inputs.built_file = FileNamePart(request_.output);
+    inputs.palm_name = request_.palm_name;
     std::optional<std::string> palm_name_bytes = Utf8ToShiftJis(inputs.palm_name);
-    // The translation refused a name Shift-JIS cannot hold; a name changed
-    // since then is passed as typed rather than with characters lost.
+    // The translation refused a name Shift-JIS cannot hold; should one reach
+    // this point it is passed as typed rather than with characters lost.
     inputs.palm_name_bytes = palm_name_bytes ? *palm_name_bytes : inputs.palm_name;
-    inputs.creator_id = fields_.Text(TextField::CreatorId);
-    inputs.grc_files = files_->List(work_folder + "*.grc");
-    inputs.bin_files = files_->List(work_folder + "*.bin");
+    inputs.creator_id = request_.creator_id;
+    inputs.grc_files = files_.List(work_folder + "*.grc");
+    inputs.bin_files = files_.List(work_folder + "*.bin");
     const ToolCommand build_prc = BuildPrcCommand(inputs);
-    if (!RunTool(work_folder, build_prc.arguments, build_prc.text, failure)) return failure;
+    if (!RunTool(CompileStage::kPrcBuilder, work_folder, build_prc.arguments, build_prc.text,
+                 failure))
+        return failure;
 
     const std::string built = work_folder + inputs.built_file;
-    if (!files_->Exists(built)) return ToolStage::kNoOutput;
-    if (ui_.StopRequested()) return ToolStage::kStopped;
-    if (FileStatus installed = files_->Install(built, output_); !installed) {
-        ShowFileFailure(kOutputReplaceFailedMessage, output_);
+    if (!files_.Exists(built)) return ToolStage::kNoOutput;
+    if (stop_.StopRequested()) return ToolStage::kStopped;
+    if (FileStatus installed = files_.Install(built, request_.output); !installed) {
+        ShowFileFailure(kOutputReplaceFailedMessage, request_.output);
         return ToolStage::kFailed;
     }
     return ToolStage::kBuilt;
 }
 
-bool Compiler::IsReplaceableEarlierBuild() const {
-    if (!replace_earlier_build_) return false;
+bool CompileRun::IsReplaceableEarlierBuild() const {
+    if (!request_.replace_earlier_build) return false;
     BuildIdentity identity;
-    identity.name_bytes = Utf8ToShiftJis(fields_.Text(TextField::PalmName)).value_or("");
-    identity.type = state_.Settings.IsDataDatabase ? kDataDatabaseType : kApplicationType;
-    identity.creator = fields_.Text(TextField::CreatorId);
-    return IsEarlierBuild(output_, identity);
+    identity.name_bytes = Utf8ToShiftJis(request_.palm_name).value_or("");
+    identity.type = request_.settings.IsDataDatabase ? kDataDatabaseType : kApplicationType;
+    identity.creator = request_.creator_id;
+    return IsEarlierBuild(request_.output, identity);
 }
 
-bool Compiler::RunTool(const std::string& work_folder, const std::vector<std::string>& arguments,
-                       const std::string& text, ToolStage& failure) {
-    if (ui_.StopRequested()) {
+bool CompileRun::RunTool(CompileStage stage, const std::string& work_folder,
+                         const std::vector<std::string>& arguments, const std::string& text,
+                         ToolStage& failure) {
+    if (stop_.StopRequested()) {
         failure = ToolStage::kStopped;
         return false;
     }
-    tool_command_lines_.push_back(text);
+    observer_.StageStarted(stage);
+    result_.tool_command_lines.push_back(text);
     const std::string program = tool_folder_ + kPathSeparator + arguments.front();
     const RunStatus status = RunAndWait(program, arguments, work_folder, [this] {
-        ui_.Yield();
-        return !ui_.StopRequested();
+        observer_.StillRunning();
+        return !stop_.StopRequested();
     });
     // Every tool's output goes to the log, a successful one's warnings too:
     // they may explain a later tool's failure, and the command line shows
@@ -204,19 +316,18 @@ bool Compiler::RunTool(const std::string& work_folder, const std::vector<std::st
     // A warning about the script is told against the field or the source
     // that caused it: the script is made and removed by the compile.
     WarningPlaces places;
-    places.script_name = FileNamePart(source_) + kScriptSuffix;
-    places.source_path = source_;
-    places.project_path = source_ + kProjectFileSuffix;
-    places.large_icon = state_.Settings.LargeIconFile;
-    places.small_icon = state_.Settings.SmallIconFile;
-    for (const std::string& line : ToolOutputLines(status.output)) {
-        ui_.TranslationLog().AppendLogLine(PlacedToolLine(line, places));
-    }
+    places.script_name = FileNamePart(request_.source) + kScriptSuffix;
+    places.source_path = request_.source;
+    places.project_path = request_.source + kProjectFileSuffix;
+    places.large_icon = request_.settings.LargeIconFile;
+    places.small_icon = request_.settings.SmallIconFile;
+    for (const std::string& line : ToolOutputLines(status.output))
+        Log(PlacedToolLine(line, places));
     switch (status.result) {
         case RunResult::kFinished:
             // A tool ended by a stop request that came while it ran (a
             // signal that reached it too) is a stop, not a failure.
-            if (ui_.StopRequested()) {
+            if (stop_.StopRequested()) {
                 failure = ToolStage::kStopped;
                 return false;
             }
@@ -236,37 +347,50 @@ bool Compiler::RunTool(const std::string& work_folder, const std::vector<std::st
     return false;
 }
 
-CompileOutcome Compiler::Report(ToolStage stage) {
-    if (translator_.ErrorRisen == kCancelledByUser) {
-        ui_.ShowMessage(kCancelledMessage);
+CompileOutcome CompileRun::Report(ToolStage stage) {
+    if (translation_error_ == kCancelledByUser) {
+        observer_.Message(kCancelledMessage);
         return CompileOutcome::kCancelled;
     }
     if (stage == ToolStage::kNoScenes) {
-        ui_.ShowMessage(kTranslationFailedMessage);
+        observer_.Message(kTranslationFailedMessage);
         return CompileOutcome::kTranslationFailed;
     }
-    if (translator_.ErrorRisen != 0) {
+    if (translation_error_ != 0) {
         // The log names the place of the error as korac build and korac check
         // do, before the message box hides the window behind it.
-        if (auto placed = PlacedTranslationError(fields_.Text(TextField::SourceFile), translator_))
-            ui_.TranslationLog().AppendLogLine(*placed);
-        ui_.ShowMessage(kTranslationFailedMessage);
+        if (auto placed = PlacedTranslationError(request_.source, translation_error_,
+                                                 result_.translation_error_line))
+            Log(*placed);
+        observer_.Message(kTranslationFailedMessage);
         return CompileOutcome::kTranslationFailed;
     }
     // A failure around the tools has shown its own message naming the file.
     if (stage == ToolStage::kFailed) return CompileOutcome::kBuildFailed;
     if (stage == ToolStage::kStopped) return CompileOutcome::kInterrupted;
     if (stage == ToolStage::kToolFailed || stage == ToolStage::kNoOutput) {
-        ui_.ShowMessage(kBuildFailedMessage);
+        observer_.Message(kBuildFailedMessage);
         return CompileOutcome::kBuildFailed;
     }
-    ui_.ShowMessage(kCompletedMessage);
-    if (ui_.AskYesNo(Question::kInstall) && !open_with_shell_(output_)) {
-        ui_.TranslationLog().AppendLogLine(kShellRefusedLine + output_);
-        ui_.ShowTranslationWindow(fields_.Text(TextField::SourceFile));
-        ui_.ShowMessage(kShellFailedMessage);
+    result_.prc_path = request_.output;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(NativePath(request_.output), error);
+    if (!error) result_.prc_size = size;
+    observer_.Message(kCompletedMessage);
+    if (Ask(Question::kInstall, request_.install) &&
+        !(request_.open_with_shell ? request_.open_with_shell : OpenWithShell)(request_.output)) {
+        Log(kShellRefusedLine + request_.output);
+        observer_.ShowLog(request_.source);
+        observer_.Message(kShellFailedMessage);
     }
     return CompileOutcome::kBuilt;
+}
+
+}  // namespace
+
+CompileResult Compiler::Run(const CompileRequest& request, CompileObserver& observer,
+                            StopToken stop) const {
+    return CompileRun(files_, request, observer, std::move(stop)).Run();
 }
 
 }  // namespace kora

@@ -6,9 +6,8 @@
 
 namespace kora {
 
-std::optional<std::string> PlacedTranslationError(const std::string& source,
-                                                  const Translator& translator) {
-    const int32_t code = translator.ErrorRisen;
+std::optional<std::string> PlacedTranslationError(const std::string& source, int32_t code,
+                                                  int32_t error_line) {
     if (code == 0 || code == kSourceUnreadable || code == kScriptUnwritable ||
         code == kSettingNotShiftJis || code == kOutOfMemory || code == kCancelledByUser)
         return std::nullopt;
@@ -22,7 +21,7 @@ std::optional<std::string> PlacedTranslationError(const std::string& source,
     // at the scene's opening line.
     for (const Diagnostic& d : scenario.Diagnostics) {
         if (d.ErrorCode != code) continue;
-        if (code != kLabelNotFound && d.Place.Line != translator.ErrorLine) continue;
+        if (code != kLabelNotFound && d.Place.Line != error_line) continue;
         std::string line = source + ":" + std::to_string(d.Place.Line);
         if (d.Place.Column > 0) line += ":" + std::to_string(d.Place.Column);
         return line + ": error: " + d.Message;

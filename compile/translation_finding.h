@@ -11,7 +11,8 @@ namespace kora {
 // line an editor can jump to, "SOURCE:LINE:COLUMN: error: TEXT" at the word
 // that caused it, naming the label, file or command; nullopt when the error
 // belongs to no line of the scenario. The source is read again for the place.
-std::optional<std::string> PlacedTranslationError(const std::string& source,
-                                                  const Translator& translator);
+// code and error_line are the translation's ErrorRisen and ErrorLine.
+std::optional<std::string> PlacedTranslationError(const std::string& source, int32_t code,
+                                                  int32_t error_line);
 
 }  // namespace kora

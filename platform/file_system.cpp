@@ -17,8 +17,8 @@ class RealFiles : public FileSystem {
         if (FileStatus read = ReadWholeFile(from, bytes); !read) return read;
         return WriteFileInPlace(to, bytes);
     }
-    FileStatus SetCurrentFolder(const std::string& folder) override {
-        return kora::SetCurrentFolder(folder);
+    FileStatus Write(const std::string& path, const std::string& bytes) override {
+        return WriteFileReplacing(path, bytes);
     }
     FileStatus WorkArea(std::string& area) override {
         FileStatus made = PrivateWorkArea(area);

@@ -8,10 +8,10 @@
 
 namespace kora {
 
-// The file operations of a compile, reached through one object so that a
-// test can make any of them fail on a chosen path. The real one calls the
-// file helpers and the work area; every failure carries the path and the
-// system's reason.
+// The file operations of a compile (the script and the project written,
+// the copies, the output installed, the work area and its folders), reached through one object so
+// that a test can make any of them fail on a chosen path. The real one calls the file helpers and
+// the work area; every failure carries the path and the system's reason.
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
@@ -23,7 +23,9 @@ class FileSystem {
     // to's folder and renamed over it, so that to is either the old file or
     // the whole new one, never neither and never half.
     virtual FileStatus Install(const std::string& from, const std::string& to) = 0;
-    virtual FileStatus SetCurrentFolder(const std::string& folder) = 0;
+    // Writes bytes as the whole of path, replacing it only once they are all
+    // written: path is either the old file or the new one.
+    virtual FileStatus Write(const std::string& path, const std::string& bytes) = 0;
     virtual FileStatus WorkArea(std::string& area) = 0;
     virtual FileStatus LockFolder(const std::string& area, const std::string& folder,
                                   FileLock& lock) = 0;

@@ -8,7 +8,10 @@ namespace kora {
 
 // The program-wide values, owned by the front end and passed to the core.
 struct ProgramState {
-    CompileSettings Settings;  // holds IsBusy
+    CompileSettings Settings;
+    // Set while a compile runs; the other commands that would disturb it
+    // refuse meanwhile.
+    bool IsBusy = false;
     std::string CurrentProject;
     std::string CurrentFont;
 };

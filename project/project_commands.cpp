@@ -102,7 +102,7 @@ void ProjectCommands::RestoreLastProject() {
 }
 
 bool ProjectCommands::CloseSteps() {
-    if (state_.Settings.IsBusy) {
+    if (state_.IsBusy) {
         ui_.Beep();
         return false;
     }

@@ -21,7 +21,6 @@ struct CompileSettings {
     bool IsVertical = false;
     std::string FontFolder;
     bool IsDataDatabase = false;
-    bool IsBusy = false;
 };
 
 }  // namespace kora

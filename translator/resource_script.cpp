@@ -256,7 +256,7 @@ std::string TakeResourceScript(Scenario& scenario, const CompileSettings& settin
 }
 
 void Translator::WriteResourceScript(std::ostream& script) {
-    failed_scene_ = kora::WriteResourceScript(Model, settings_, script, [this] { host_.Yield(); });
+    failed_scene_ = kora::WriteResourceScript(Model, settings_, script, [] {});
     if (failed_scene_ != 0) ErrorRisen = kLabelNotFound;
 }
 

@@ -133,7 +133,6 @@ ItemBytes Translator::TextItems(std::string_view line, const std::vector<ItemCut
         run.Characters += cuts[i].Characters + added + 3;
         ++run.ItemCount;
         start = cuts[i].End;
-        host_.Yield();
     }
     if (const auto characters = SubstituteBrackets(run.Text, kLineCharacterLimit))
         run.Characters = *characters;

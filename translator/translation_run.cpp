@@ -89,20 +89,16 @@ void Translator::ResetState(const std::string& source_path, const CompileSetting
     source_folder_ = NativePath(source_path).parent_path();
 }
 
-void Translator::TranslateScenario(const std::string& source_path, CompileSettings& settings) {
+void Translator::TranslateScenario(const std::string& source_path,
+                                   const CompileSettings& settings) {
     TranslateScenario(source_path, source_path + ".RCP", settings);
 }
 
 void Translator::TranslateScenario(const std::string& source_path, const std::string& script_path,
-                                   CompileSettings& settings) {
+                                   const CompileSettings& settings, FileSystem& files) {
     ResetState(source_path, settings);
-    struct BusyClearer {
-        CompileSettings& settings;
-        ~BusyClearer() { settings.IsBusy = false; }
-    } busy_clearer{settings};
-
     try {
-        RunTranslation(source_path, script_path);
+        RunTranslation(source_path, script_path, files);
     } catch (const std::bad_alloc&) {
         Model = Scenario{};
         scene_index_.clear();
@@ -111,7 +107,8 @@ void Translator::TranslateScenario(const std::string& source_path, const std::st
     }
 }
 
-void Translator::RunTranslation(const std::string& source_path, const std::string& script_path) {
+void Translator::RunTranslation(const std::string& source_path, const std::string& script_path,
+                                FileSystem& files) {
     if (!CheckSettingsEncodable()) return;
 
     if (const FileStatus read = ReadSourceFile(source_path); !read) {
@@ -125,8 +122,8 @@ void Translator::RunTranslation(const std::string& source_path, const std::strin
     // The script is made in the model's own buffer and written under a
     // temporary name, then renamed: no half-written script ever exists.
     std::string script = TakeResourceScript(
-        Model, settings_, [this] { host_.Yield(); }, failed_scene_);
-    const FileStatus written = WriteFileReplacing(script_path, script);
+        Model, settings_, [] {}, failed_scene_);
+    const FileStatus written = files.Write(script_path, script);
     script = std::string();
     if (!written) {
         ErrorRisen = kScriptUnwritable;
@@ -141,7 +138,6 @@ void Translator::RunTranslation(const std::string& source_path, const std::strin
                         ")中に呼び出された" + ErrorText(kLabelNotFound));
         return;
     }
-    host_.HideWindow();
 }
 
 // Reads the source block by block, so that the whole source and the items
@@ -256,7 +252,6 @@ size_t Translator::ReadLines(std::string_view source, bool is_last) {
             if (!analysing_) return next;
             ErrorRisen = 0;
         }
-        host_.Yield();
         if (host_.StopRequested()) {
             ErrorRisen = kCancelledByUser;
             return next;

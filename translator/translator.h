@@ -12,6 +12,7 @@
 
 #include "compile_settings.h"
 #include "file_helpers.h"
+#include "file_system.h"
 #include "finding_registry.h"
 #include "item_run.h"
 #include "resource_script.h"
@@ -23,15 +24,15 @@ namespace kora {
 
 struct ItemRecipe;
 
-// What the translation window provides to a run: its log box, hiding itself
-// after a completed run, and a chance for the window system to process events.
+// Where a run's log goes: cleared when the run starts, then a line at a
+// time. HideWindow is for the front ends' log windows, which hide after a
+// translation that succeeded; the run itself never calls it.
 class TranslatorHost {
   public:
     virtual ~TranslatorHost() = default;
     virtual void ClearLog() = 0;
     virtual void AppendLogLine(const std::string& utf8_line) = 0;
     virtual void HideWindow() {}
-    virtual void Yield() {}
     // True once the person asked the run to stop; the translation then ends
     // at the next line, as cancelled.
     virtual bool StopRequested() { return false; }
@@ -54,11 +55,11 @@ class Translator {
     explicit Translator(TranslatorHost& host) : host_(host) {}
 
     // Translates the scenario at source_path (a file-system path) into
-    // source_path + ".RCP". Clears settings.IsBusy on both ways out.
-    void TranslateScenario(const std::string& source_path, CompileSettings& settings);
-    // The same, with the script written to script_path.
+    // source_path + ".RCP".
+    void TranslateScenario(const std::string& source_path, const CompileSettings& settings);
+    // The same, with the script written to script_path through files.
     void TranslateScenario(const std::string& source_path, const std::string& script_path,
-                           CompileSettings& settings);
+                           const CompileSettings& settings, FileSystem& files = RealFileSystem());
 
     // What the last reading made of the scenario; the tables below name its parts.
     Scenario Model;
@@ -105,7 +106,8 @@ class Translator {
         size_t Characters = 0;
     };
 
-    void RunTranslation(const std::string& source_path, const std::string& script_path);
+    void RunTranslation(const std::string& source_path, const std::string& script_path,
+                        FileSystem& files);
     FileStatus ReadSourceFile(const std::string& path);
     size_t ByteOrderMarkLength(std::string_view start);
     bool RefuseUtf16(std::string_view start);

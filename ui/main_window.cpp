@@ -14,7 +14,7 @@
 
 #include "apply_font.h"
 #include "check_output.h"
-#include "compile.h"
+#include "compile_command.h"
 #include "dropped_files.h"
 #include "file_helpers.h"
 #include "font_dialog.h"
@@ -104,7 +104,8 @@ MainWindow::MainWindow(ProgramState& state, UserInterface& ui) : state_(state), 
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::Attach(ProjectCommands& commands, Compiler& compiler, RecentProjects& recent) {
+void MainWindow::Attach(ProjectCommands& commands, CompileCommand& compiler,
+                        RecentProjects& recent) {
     commands_ = &commands;
     compiler_ = &compiler;
     recent_ = &recent;
@@ -309,7 +310,7 @@ void MainWindow::MENU_COMPILE_Click() {
 
 void MainWindow::MENU_CHECK_Click() {
     // The translation window and its log belong to the running compile.
-    if (state_.Settings.IsBusy) {
+    if (state_.IsBusy) {
         ui_.Beep();
         return;
     }

@@ -17,7 +17,7 @@ class QPushButton;
 
 namespace kora {
 
-class Compiler;
+class CompileCommand;
 class FontDialog;
 class PictureThumbnail;
 class ReferenceWindow;
@@ -37,7 +37,7 @@ class MainWindow : public QMainWindow, public ProjectFields {
     ~MainWindow() override;
 
     // The core needs the window as its fields, so it is attached afterwards.
-    void Attach(ProjectCommands& commands, Compiler& compiler, RecentProjects& recent);
+    void Attach(ProjectCommands& commands, CompileCommand& compiler, RecentProjects& recent);
     // What ends the program once the close steps have let the window close.
     void SetProgramEnd(std::function<void()> program_end) { program_end_ = std::move(program_end); }
 
@@ -118,7 +118,7 @@ class MainWindow : public QMainWindow, public ProjectFields {
     ProgramState& state_;
     UserInterface& ui_;
     ProjectCommands* commands_ = nullptr;
-    Compiler* compiler_ = nullptr;
+    CompileCommand* compiler_ = nullptr;
     RecentProjects* recent_ = nullptr;
     FontDialog* font_dialog_ = nullptr;
     StoryMapWindow* story_map_ = nullptr;

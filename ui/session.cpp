@@ -13,7 +13,7 @@ Session::Session(ProgramState& state, SettingsStore& store, UserInterface& ui,
       main_window_(state, ui),
       commands_(state, main_window_, store, ui),
       recent_(store),
-      compiler_(state, main_window_, commands_, ui, std::move(program_folder)) {
+      compiler_(state, main_window_, ui, std::move(program_folder)) {
     main_window_.Attach(commands_, compiler_, recent_);
     main_window_.SetProgramFolder(program_folder_);
     translation_.SetCloseWhileBusy([this] { return CloseTranslationWindowWhileBusy(); });

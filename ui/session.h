@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <string>
 
-#include "compile.h"
+#include "compile_command.h"
 #include "main_window.h"
 #include "program_state.h"
 #include "project.h"
@@ -27,7 +27,7 @@ class Session {
 
     MainWindow& Window() { return main_window_; }
     ProjectCommands& Commands() { return commands_; }
-    Compiler& CompileCommand() { return compiler_; }
+    kora::CompileCommand& CompileCommand() { return compiler_; }
 
   private:
     bool CloseTranslationWindowWhileBusy();
@@ -38,7 +38,7 @@ class Session {
     MainWindow main_window_;
     ProjectCommands commands_;
     RecentProjects recent_;
-    Compiler compiler_;
+    kora::CompileCommand compiler_;
 };
 
 // The whole text after the program's name: the arguments joined by blanks, so

@@ -21,7 +21,7 @@ TranslationWindow& TranslationWindowHost::Form() {
         // later font change does not reach it.
         ApplyFontToControls(*form_, state_.CurrentFont);
         form_->SetCloseRequest([this] {
-            if (!state_.Settings.IsBusy || !close_while_busy_) return true;
+            if (!state_.IsBusy || !close_while_busy_) return true;
             return close_while_busy_();
         });
     }

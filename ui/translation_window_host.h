@@ -37,7 +37,7 @@ class TranslationWindowHost : public TranslatorHost {
     void ClearLog() override;
     void AppendLogLine(const std::string& utf8_line) override;
     void HideWindow() override;
-    void Yield() override;
+    void Yield();
 
   private:
     const ProgramState& state_;

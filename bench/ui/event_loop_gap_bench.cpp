@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
         kora::InMemorySettingsStore store;
         kora::testing::ScriptedUserInterface ui;  // questions answered No
         kora::ProjectCommands commands(state, fields, store, ui);
-        kora::Compiler compiler(state, fields, commands, ui, KORA_PROGRAM_DIR);
+        kora::CompileCommand compiler(state, fields, ui, KORA_PROGRAM_DIR);
         compiler.SetShellOpener([](const std::string&) { return true; });
         Fill(fields, PrepareSource(root, "core", scenario));
         QElapsedTimer timer;

@@ -1,5 +1,6 @@
 #include "../support/failing_file_system.h"
 #include "compile_messages.h"
+#include "project_messages.h"
 #include "tool_run_fixture.h"
 
 namespace kora::testing {
@@ -25,7 +26,6 @@ TEST_F(ToolRunTest, EachFileFailureIsNamedCleanedUpAndTouchesNoUserFile) {
     const Case cases[] = {
         {Operation::kWorkArea, "kora-work", kWorkFolderFailedMessage, area, 0},
         {Operation::kLockFolder, "novel", kWorkFolderFailedMessage, novel_, 0},
-        {Operation::kSetCurrentFolder, "novel", kFolderChangeFailedMessage, novel_, 0},
         {Operation::kMakeWorkFolder, "kora-work", kWorkFolderFailedMessage, area, 0},
         {Operation::kCopy, "MINE.GRC", kCopyFailedMessage, novel_ + "MINE.GRC", 0},
         {Operation::kCopy, "y2.grc", kCopyFailedMessage,
@@ -50,11 +50,58 @@ TEST_F(ToolRunTest, EachFileFailureIsNamedCleanedUpAndTouchesNoUserFile) {
         auto after = FolderContents(novel_);
         after.erase("story.txt.krv");
         EXPECT_EQ(after, before);
-        EXPECT_FALSE(state_.Settings.IsBusy);
+        EXPECT_FALSE(state_.IsBusy);
         EXPECT_TRUE(WorkFoldersLeft().empty());
         // A compile that made its work folder removed it.
         const bool made = c.operation == Operation::kCopy || c.operation == Operation::kInstall;
         EXPECT_EQ(files.removed_work_folders.size(), made ? 1u : 0u);
+    }
+    files_ = nullptr;
+}
+
+// The two files the compile writes itself: a script that cannot be written
+// fails the translation and names the file in the log; a project that cannot
+// be saved is reported and the build goes on. Neither leaves a file behind.
+TEST_F(ToolRunTest, EachFailedWriteIsReportedAndLeavesNoFile) {
+    struct Case {
+        std::string path_part;
+        CompileOutcome outcome;
+        std::string message;
+        std::string log_part;
+        bool project_current;
+    };
+    const Case cases[] = {
+        {"story.txt.RCP", CompileOutcome::kTranslationFailed,
+         std::string("message: ") + kTranslationFailedMessage, "story.txt.RCP: injected failure",
+         true},
+        {"story.txt.krv", CompileOutcome::kBuilt,
+         std::string("message: ") + kProjectWriteFailedMessage, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path_part);
+        FailingFileSystem files;
+        files.FailOn(Operation::kWrite, c.path_part);
+        files_ = &files;
+        std::filesystem::remove(novel_ + "story.prc");
+        std::filesystem::remove(novel_ + "story.txt.krv");
+        ui_.events.clear();
+        ui_.log.clear();
+        const auto before = FolderContents(novel_);
+
+        EXPECT_EQ(Compile(), c.outcome);
+
+        EXPECT_THAT(ui_.events, ::testing::Contains(c.message));
+        if (!c.log_part.empty()) {
+            EXPECT_THAT(ui_.log, ::testing::Contains(::testing::HasSubstr(c.log_part)));
+        }
+        auto after = FolderContents(novel_);
+        EXPECT_EQ(after.count("story.txt.krv"), c.project_current ? 1u : 0u);
+        after.erase("story.prc");
+        after.erase("story.txt.krv");
+        EXPECT_TRUE(after == before) << "the source folder changed";
+        EXPECT_EQ(state_.CurrentProject.empty(), !c.project_current);
+        EXPECT_FALSE(state_.IsBusy);
+        EXPECT_TRUE(WorkFoldersLeft().empty());
     }
     files_ = nullptr;
 }

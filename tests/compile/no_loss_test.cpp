@@ -75,12 +75,12 @@ TEST_F(ToolRunTest, NameOnTheHandheldReachesBuildPrcUnescapedAndWhole) {
 }
 
 TEST_F(ToolRunTest, CompileRequestedDuringACompileIsRefusedWithTheBeep) {
-    Compiler* running = nullptr;
+    CompileCommand* running = nullptr;
     std::vector<CompileOutcome> nested;
     ui_.on_yield = [&] {
         if (running != nullptr && nested.empty()) nested.push_back(running->CompileProject());
     };
-    Compiler compiler(state_, fields_, project_, ui_, ProgramFolder());
+    CompileCommand compiler(state_, fields_, ui_, ProgramFolder());
     compiler.SetShellOpener([](const std::string&) { return true; });
     running = &compiler;
 
@@ -103,7 +103,7 @@ TEST_F(ToolRunTest, MissingToolIsNamedAndTheCleanUpStillRuns) {
     auto after = FolderContents(novel_);
     after.erase("story.txt.krv");
     EXPECT_EQ(after, before);
-    EXPECT_FALSE(state_.Settings.IsBusy);
+    EXPECT_FALSE(state_.IsBusy);
 }
 
 TEST_F(ToolRunTest, ToolThatCannotStartIsNamedAndTheCopiesAreRemoved) {
@@ -125,7 +125,7 @@ TEST_F(ToolRunTest, ToolThatCannotStartIsNamedAndTheCopiesAreRemoved) {
     auto after = FolderContents(novel_);
     after.erase("story.txt.krv");
     EXPECT_EQ(after, before);
-    EXPECT_FALSE(state_.Settings.IsBusy);
+    EXPECT_FALSE(state_.IsBusy);
 }
 
 TEST_F(ToolRunTest, OutputThatCannotBeReplacedIsNamedAndStaysAsItWas) {
@@ -150,7 +150,7 @@ TEST_F(ToolRunTest, OutputThatCannotBeReplacedIsNamedAndStaysAsItWas) {
     after.erase("story.prc/inside");
     for (const auto& [name, bytes] : after) EXPECT_EQ(name.find("story.prc"), std::string::npos);
     EXPECT_TRUE(WorkFoldersLeft().empty());
-    EXPECT_FALSE(state_.Settings.IsBusy);
+    EXPECT_FALSE(state_.IsBusy);
 }
 
 TEST_F(ToolRunTest, StopDuringAToolEndsItCleansUpAndReportsNothing) {
@@ -167,7 +167,7 @@ TEST_F(ToolRunTest, StopDuringAToolEndsItCleansUpAndReportsNothing) {
     after.erase("story.txt.krv");
     EXPECT_EQ(after, before);
     EXPECT_EQ(ui_.events.back(), "translation window hidden");
-    EXPECT_FALSE(state_.Settings.IsBusy);
+    EXPECT_FALSE(state_.IsBusy);
     EXPECT_TRUE(WorkFoldersLeft().empty());
 }
 
@@ -183,7 +183,7 @@ TEST_F(ToolRunTest, CompileOfAFolderAnotherCompileHoldsIsRefusedAndTouchesNothin
                                                     "\r\n" + novel_));
     EXPECT_EQ(FolderContents(novel_), before);
     EXPECT_TRUE(ToolStarts().empty());
-    EXPECT_FALSE(state_.Settings.IsBusy);
+    EXPECT_FALSE(state_.IsBusy);
 
     // The same folder however it is spelled.
     fields_.SetText(TextField::SourceFile,

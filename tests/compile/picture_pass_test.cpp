@@ -90,7 +90,7 @@ TEST_P(PicturePassTest, RefusedPictureStopsTheBuildBeforeAnyTool) {
                                         "translation window: " + novel_ + "story.txt",
                                         std::string("message: ") + kBuildFailedMessage));
     EXPECT_FALSE(std::filesystem::exists(novel_ + "story.prc"));
-    EXPECT_FALSE(state_.Settings.IsBusy);
+    EXPECT_FALSE(state_.IsBusy);
     EXPECT_THAT(WorkFoldersLeft(), IsEmpty());
 }
 

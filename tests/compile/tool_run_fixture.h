@@ -11,7 +11,7 @@
 #include "../support/scripted_user_interface.h"
 #include "../support/temp_folder.h"
 #include "../support/test_platform.h"
-#include "compile.h"
+#include "compile_command.h"
 #include "file_helpers.h"
 #include "project.h"
 #include "shift_jis.h"
@@ -97,7 +97,7 @@ class ToolRunTest : public ::testing::Test {
     std::string ProgramFolder() const { return program_.substr(0, program_.size() - 1); }
 
     CompileOutcome Compile() {
-        Compiler compiler(state_, fields_, project_, ui_, ProgramFolder());
+        CompileCommand compiler(state_, fields_, ui_, ProgramFolder());
         if (files_ != nullptr) compiler.SetFileSystem(*files_);
         compiler.SetShellOpener([this](const std::string& path) {
             opened_.push_back(path);
@@ -105,7 +105,7 @@ class ToolRunTest : public ::testing::Test {
         });
         const CompileOutcome outcome = compiler.CompileProject();
         command_lines_ = compiler.ToolCommandLines();
-        last_error_risen_ = compiler.LastTranslation().ErrorRisen;
+        last_error_risen_ = compiler.LastResult().translation_error;
         return outcome;
     }
 

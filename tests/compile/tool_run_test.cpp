@@ -13,6 +13,8 @@ const std::string kInstall = std::string("question: ") + kInstallQuestion;
 const std::string kOverwrite = std::string("question: ") + kOverwriteQuestion;
 
 TEST_F(ToolRunTest, StandaloneBuildRunsBothToolsWithTheirArgumentVectors) {
+    const std::filesystem::path folder_before = std::filesystem::current_path();
+
     EXPECT_EQ(Compile(), CompileOutcome::kBuilt);
 
     EXPECT_THAT(
@@ -29,8 +31,10 @@ TEST_F(ToolRunTest, StandaloneBuildRunsBothToolsWithTheirArgumentVectors) {
     EXPECT_THAT(ui_.events, ElementsAre("translation window: " + novel_ + "story.txt",
                                         "translation window hidden", kCompleted, kInstall));
     EXPECT_TRUE(opened_.empty());
-    EXPECT_FALSE(state_.Settings.IsBusy);
-    EXPECT_EQ(std::filesystem::current_path().string() + kPathSeparator, novel_);
+    EXPECT_FALSE(state_.IsBusy);
+    // The process's current folder is left alone: the tools get a working
+    // folder of their own.
+    EXPECT_EQ(std::filesystem::current_path(), folder_before);
     EXPECT_TRUE(WorkFoldersLeft().empty());
 }
 
@@ -131,7 +135,7 @@ TEST_F(ToolRunTest, DeclinedOverwriteRunsNoToolAndRemovesTheCopies) {
     after.erase("story.txt.krv");
     EXPECT_EQ(after, before);
     EXPECT_EQ(LastErrorRisen(), kCancelledByUser);
-    EXPECT_FALSE(state_.Settings.IsBusy);
+    EXPECT_FALSE(state_.IsBusy);
 }
 
 TEST_F(ToolRunTest, AcceptedOverwriteReplacesTheOldOutputOnlyWhenTheNewOneIsBuilt) {
@@ -163,7 +167,7 @@ TEST_F(ToolRunTest, FailedPilrcIsABuildFailureAndBuildPrcDoesNotRun) {
     EXPECT_EQ(ToolStarts().size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(novel_ + "story.prc"));
     EXPECT_EQ(ui_.events.back(), std::string("message: ") + kBuildFailedMessage);
-    EXPECT_FALSE(state_.Settings.IsBusy);
+    EXPECT_FALSE(state_.IsBusy);
 }
 
 TEST_F(ToolRunTest, ToolOutputReachesTheLogAndAFailedToolShowsIt) {
@@ -223,7 +227,7 @@ TEST_F(ToolRunTest, TranslationErrorRunsNoToolAndKeepsTheUsersFiles) {
     auto after = FolderContents(novel_);
     after.erase("story.txt.krv");
     EXPECT_EQ(after, before);
-    EXPECT_FALSE(state_.Settings.IsBusy);
+    EXPECT_FALSE(state_.IsBusy);
 }
 
 TEST_F(ToolRunTest, SourceInTheProgramFolderIsBuiltLikeAnyOther) {

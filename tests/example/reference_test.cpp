@@ -197,7 +197,6 @@ TEST(ScenarioLanguageReference, EveryScenarioExampleTranslatesAsShown) {
         RecordingLog log;
         Translator translator(log);
         CompileSettings settings;
-        settings.IsBusy = true;
         translator.TranslateScenario(source, settings);
         if (expected_log.empty()) {
             EXPECT_EQ(translator.ErrorRisen, 0) << (log.lines.empty() ? "" : log.lines.front());

@@ -195,12 +195,12 @@ TEST_F(ProjectCommandsTest, ChangedFontIsStoredAtOnceWithTheCurrentProject) {
 }
 
 TEST_F(ProjectCommandsTest, CloseIsRefusedDuringACompileAndSavesOtherwise) {
-    state_.Settings.IsBusy = true;
+    state_.IsBusy = true;
     EXPECT_FALSE(commands_.CloseSteps());
     EXPECT_THAT(ui_.events, ElementsAre("beep"));
     EXPECT_FALSE(std::filesystem::exists(source_ + ".krv"));
 
-    state_.Settings.IsBusy = false;
+    state_.IsBusy = false;
     EXPECT_TRUE(commands_.CloseSteps());
     EXPECT_TRUE(std::filesystem::exists(source_ + ".krv"));
     EXPECT_EQ(Stored(kCurrentProjectKey), source_);

@@ -16,7 +16,7 @@ class FailingFileSystem : public FileSystem {
         kNone,
         kCopy,
         kInstall,
-        kSetCurrentFolder,
+        kWrite,
         kWorkArea,
         kLockFolder,
         kMakeWorkFolder
@@ -39,9 +39,9 @@ class FailingFileSystem : public FileSystem {
         if (Fails(Operation::kInstall, to)) return Failed(to);
         return RealFileSystem().Install(from, to);
     }
-    FileStatus SetCurrentFolder(const std::string& folder) override {
-        if (Fails(Operation::kSetCurrentFolder, folder)) return Failed(folder);
-        return RealFileSystem().SetCurrentFolder(folder);
+    FileStatus Write(const std::string& path, const std::string& bytes) override {
+        if (Fails(Operation::kWrite, path)) return Failed(path);
+        return RealFileSystem().Write(path, bytes);
     }
     FileStatus WorkArea(std::string& area) override {
         FileStatus made = RealFileSystem().WorkArea(area);

@@ -68,7 +68,6 @@ TEST_F(ScriptOutputTest, SampleScenarioGivesTheCompleteScriptByteForByte) {
     EXPECT_EQ(Translate(), expected);
     EXPECT_EQ(translator_.ErrorRisen, 0);
     EXPECT_TRUE(host_.hidden);
-    EXPECT_FALSE(settings_.IsBusy);
     EXPECT_TRUE(host_.lines.empty());
 }
 
@@ -141,7 +140,6 @@ TEST_F(ScriptOutputTest, ReferenceToAMissingLabelEndsTheScriptAfterThatScene) {
               (std::vector<std::string>{"STRINGTABLE ID 4001 \"\" \"2\" \"#JUMP\" \"2\" ",
                                         "STRINGTABLE ID 4002 \"\" \"2\" \"#JUMP\" \"0\" "}));
     EXPECT_FALSE(host_.hidden);
-    EXPECT_FALSE(settings_.IsBusy);
 }
 
 TEST_F(ScriptOutputTest, SettingThatShiftJisCannotHoldStopsBeforeAnythingIsWritten) {

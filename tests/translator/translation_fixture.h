@@ -44,7 +44,6 @@ class TranslationTest : public ::testing::Test {
 
     // Runs the translation; returns the script decoded to UTF-8, or "" when none.
     std::string Translate() {
-        settings_.IsBusy = true;
         translator_.TranslateScenario(source_, settings_);
         if (!std::filesystem::is_regular_file(source_ + ".RCP")) return "";
         auto utf8 = ShiftJisToUtf8(ReadFile(source_ + ".RCP"));

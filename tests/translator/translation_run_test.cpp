@@ -97,7 +97,6 @@ TEST_F(TranslationRunTest, ErrorsStopTheRunWithTheirLineAndNoScript) {
         EXPECT_EQ(Translate(), "");
         EXPECT_EQ(translator_.ErrorRisen, c.code);
         EXPECT_EQ(host_.lines, (Lines{c.first_log_line, "トランスレーションを中断します"}));
-        EXPECT_FALSE(settings_.IsBusy);
     }
 }
 
@@ -146,7 +145,6 @@ TEST_F(TranslationRunTest, UnreadableSourceIsReportedWithItsPathAndReason) {
     EXPECT_EQ(translator_.ErrorRisen, kSourceUnreadable);
     EXPECT_EQ(host_.lines[0],
               "ソースファイルを読み込めません: " + source_ + ": No such file or directory");
-    EXPECT_FALSE(settings_.IsBusy);
 }
 
 TEST_F(TranslationRunTest, SourceThatIsAFolderIsReportedNotThrown) {
@@ -171,14 +169,12 @@ TEST_F(TranslationRunTest, ScriptThatCannotBeWrittenToTheEndIsAnError) {
     {
         const FileSizeLimit limit(100);  // the disk fills after a hundred bytes
         if (!limit.Holds()) GTEST_SKIP() << "the system cannot limit the size of a file";
-        settings_.IsBusy = true;
         translator_.TranslateScenario(source_, settings_);
     }
     EXPECT_EQ(translator_.ErrorRisen, kScriptUnwritable);
     EXPECT_EQ(host_.lines[0],
               "リソーススクリプトを書き込めません: " + source_ + ".RCP: File too large");
     EXPECT_FALSE(host_.hidden);
-    EXPECT_FALSE(settings_.IsBusy);
 }
 
 TEST_F(TranslationRunTest, NothingCarriesOverFromOneRunToTheNext) {

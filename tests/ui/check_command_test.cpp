@@ -119,14 +119,14 @@ void CheckCommandTest::checkIsRefusedWhileACompileRuns() {
     harness.session.Start("");
     scene.Fill(harness.Window());
     harness.translation.AppendLogLine("the running compile's log");
-    harness.state.Settings.IsBusy = true;
+    harness.state.IsBusy = true;
 
     harness.Window().MENU_CHECK->trigger();
 
     QCOMPARE(harness.ui.beeps, 1);
     QCOMPARE(LogLines(harness), QStringList{"the running compile's log"});
     QVERIFY(!harness.translation.Form().isVisible());
-    harness.state.Settings.IsBusy = false;
+    harness.state.IsBusy = false;
 }
 
 void CheckCommandTest::checkSitsBesideCompileWithItsOwnAccessKey() {

@@ -95,7 +95,7 @@ void CompileWindowTest::compileShowsOutcome() {
     QCOMPARE(log.Text1->text(), scene.Novel("story.txt"));
     QCOMPARE(log.isVisible(), logShown);
     QCOMPARE(!log.Text2->toPlainText().isEmpty(), logShown);
-    QVERIFY(!harness.state.Settings.IsBusy);
+    QVERIFY(!harness.state.IsBusy);
     QCOMPARE(QFile::exists(scene.Novel("story.prc")), !logShown);
 }
 
@@ -120,7 +120,7 @@ void CompileWindowTest::hangingToolCanBeStoppedFromTranslationWindow() {
     QVERIFY(acted);
     QCOMPARE(harness.ui.beeps, 2);  // the second compile and the close
     QCOMPARE(harness.ui.questions, std::vector<std::string>{kStopToolQuestion});
-    QVERIFY(!harness.state.Settings.IsBusy);
+    QVERIFY(!harness.state.IsBusy);
     QVERIFY(!harness.program_ended);
     QVERIFY(harness.Window().isVisible());
     QVERIFY(!QFile::exists(scene.Novel("pilrc")));  // cleaned up

@@ -499,7 +499,7 @@ void MainWindowTest::closeDuringCompileBeepsAndStays() {
     QFETCH(bool, byExit);
     WindowHarness harness;
     harness.session.Start("");
-    harness.state.Settings.IsBusy = true;
+    harness.state.IsBusy = true;
     if (byExit) {
         harness.Window().MENU_EXIT->trigger();
     } else {

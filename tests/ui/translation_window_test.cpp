@@ -88,10 +88,10 @@ void TranslationWindowTest::closingWhileIdleHides() {
 void TranslationWindowTest::closingDuringCompileIsRefused() {
     WindowHarness harness;
     harness.ui.ShowTranslationWindow("/novel/story.txt");
-    harness.state.Settings.IsBusy = true;
+    harness.state.IsBusy = true;
     QVERIFY(!harness.translation.Form().close());
     QVERIFY(harness.translation.Form().isVisible());
-    harness.state.Settings.IsBusy = false;
+    harness.state.IsBusy = false;
     harness.translation.Form().hide();
 }
 
