@@ -1,7 +1,12 @@
 #include "build_command.h"
 
-#include <filesystem>
+#include <algorithm>
+#include <atomic>
 #include <iostream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
 
 #include "command_options.h"
 #include "compile_checks.h"
@@ -20,12 +25,15 @@ namespace {
 
 // How long korac build waits for another compile of the same folder.
 constexpr int kFolderWaitMilliseconds = 5000;
+// The wait of a project whose folder another project of the same run uses.
+constexpr int kWaitAsLongAsHeld = -1;
 
 struct BuildOptions {
-    std::string project;
+    std::vector<std::string> projects;
     bool standalone = false;
     bool overwrite = false;
     bool install = false;
+    std::optional<std::string> jobs;
 };
 
 // A message box's text as the box shows it: its CR LF breaks a line.
@@ -106,7 +114,20 @@ bool ParseOptions(const std::vector<std::string>& arguments, BuildOptions& optio
         .Flag("--standalone", options.standalone)
         .Flag("--overwrite", options.overwrite)
         .Flag("--install", options.install)
-        .Parse(arguments, options.project);
+        .Value("-j", options.jobs)
+        .Parse(arguments, options.projects);
+}
+
+// The number of projects built at once: -j N, or one for each processor.
+std::optional<unsigned> JobCount(const BuildOptions& options) {
+    if (!options.jobs) return std::max(1u, std::thread::hardware_concurrency());
+    const std::string& text = *options.jobs;
+    if (text.empty() || text.size() > 4 ||
+        text.find_first_not_of("0123456789") != std::string::npos || std::stoul(text) == 0) {
+        UsageError("-j takes the number of projects built at once, 1 or more");
+        return std::nullopt;
+    }
+    return static_cast<unsigned>(std::stoul(text));
 }
 
 int ExitStatusOf(CompileOutcome outcome) {
@@ -130,63 +151,55 @@ int ExitStatusOf(CompileOutcome outcome) {
     return kExitBuildFailed;
 }
 
-}  // namespace
-
-int RunBuildCommand(const std::vector<std::string>& arguments) {
-    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
-        PrintHelp();
-        return kExitSuccess;
-    }
-    BuildOptions options;
-    if (!ParseOptions(arguments, options)) return kExitUsage;
-
+// One project's build, its messages written to err; returns its exit status.
+int BuildProject(const std::string& project_argument, const BuildOptions& options,
+                 int folder_wait_milliseconds, std::ostream& err) {
     // A project is named by its file or by its source; the source is what
     // the project commands take, as a full path.
-    const std::string source = ProjectSourcePath(options.project);
+    const std::string source = ProjectSourcePath(project_argument);
     if (!FileExists(source + kProjectFileSuffix)) {
-        std::cerr << "korac: " << source << kProjectFileSuffix << ": no such project file\n";
+        err << "korac: " << source << kProjectFileSuffix << ": no such project file\n";
         return kExitUsage;
     }
     if (!FileExists(source)) {
-        std::cerr << "korac: " << source << ": the project's source file does not exist\n";
+        err << "korac: " << source << ": the project's source file does not exist\n";
         return kExitCheckFailed;
     }
 
     ProgramState state;
     InMemoryProjectFields fields;
     InMemorySettingsStore store;  // the windows' settings are not the command line's
-    TerminalUserInterface ui(std::cerr);
+    TerminalUserInterface ui(err);
     ProjectCommands project(state, fields, store, ui);
     const std::optional<std::string> replaced = project.OpenProject(source);
     if (state.CurrentProject.empty()) {
         // The message box says only that the load failed; the terminal can
         // say where and why.
         if (const auto& failed = project.LastLoadFault()) {
-            std::cerr << "korac: " << failed->project_file;
-            if (failed->fault.line > 0) std::cerr << ":" << failed->fault.line;
-            std::cerr << ": " << failed->fault.reason << "\n";
+            err << "korac: " << failed->project_file;
+            if (failed->fault.line > 0) err << ":" << failed->fault.line;
+            err << ": " << failed->fault.reason << "\n";
         }
         return kExitCheckFailed;
     }
     // The first line names what is built and where the PRC goes.
-    std::cerr << "korac: building " << fields.Text(TextField::SourceFile);
-    if (!fields.Text(TextField::OutputFile).empty()) std::cerr << " into " << OutputPath(fields);
-    std::cerr << "\n";
+    err << "korac: building " << fields.Text(TextField::SourceFile);
+    if (!fields.Text(TextField::OutputFile).empty()) err << " into " << OutputPath(fields);
+    err << "\n";
     if (replaced) {
-        std::cerr << "korac: note: "
-                  << SourceChoiceNote(*replaced, fields.Text(TextField::SourceFile)) << "\n";
+        err << "korac: note: " << SourceChoiceNote(*replaced, fields.Text(TextField::SourceFile))
+            << "\n";
     }
     if (options.standalone) fields.SetCheck(CheckField::Standalone, kChecked);
 
-    StopSignals stop_signals;
     CompileOutcome outcome = CompileOutcome::kCheckFailed;
-    TerminalObserver observer(options, std::cerr);
+    TerminalObserver observer(options, err);
     CompileResult result;
     if (std::optional<std::string> failed = FirstFailedCheck(fields)) {
         observer.Message(*failed);
     } else {
         CompileRequest request = CaptureCompileRequest(state, fields, ProgramFolder());
-        request.folder_wait_milliseconds = kFolderWaitMilliseconds;
+        request.folder_wait_milliseconds = folder_wait_milliseconds;
         request.replace_earlier_build = true;
         result = Compiler().Run(request, observer, StopToken([] { return StopSignal() != 0; }));
         outcome = result.outcome;
@@ -203,21 +216,88 @@ int RunBuildCommand(const std::vector<std::string>& arguments) {
                 : TranslationDiagnostic(fields.Text(TextField::SourceFile),
                                         result.translation_error, result.translation_error_line,
                                         observer.log);
-        if (!placed.empty()) std::cerr << placed << "\n";
+        if (!placed.empty()) err << placed << "\n";
         // The log ends with the same placed line, for the window; it is said once.
         for (const std::string& line : observer.log)
-            if (line != placed) std::cerr << line << "\n";
+            if (line != placed) err << line << "\n";
     }
     if (outcome == CompileOutcome::kInterrupted) {
-        std::cerr << "korac: interrupted\n";
+        err << "korac: interrupted\n";
         if (StopSignal() != 0) return 128 + StopSignal();
     }
     if (outcome == CompileOutcome::kBuilt) {
-        std::cerr << "korac: built " << result.prc_path;
-        if (result.prc_size) std::cerr << " (" << *result.prc_size << " bytes)";
-        std::cerr << "\n";
+        err << "korac: built " << result.prc_path;
+        if (result.prc_size) err << " (" << *result.prc_size << " bytes)";
+        err << "\n";
     }
     return ExitStatusOf(outcome);
+}
+
+// Every line of a project's messages, each behind the name it was given by.
+std::string Prefixed(const std::string& name, const std::string& messages) {
+    std::string text;
+    size_t start = 0;
+    while (start < messages.size()) {
+        size_t end = messages.find('\n', start);
+        if (end == std::string::npos) end = messages.size();
+        text += name + ": " + messages.substr(start, end - start) + "\n";
+        start = end + 1;
+    }
+    return text;
+}
+
+// Several projects, jobs at a time. Each project's messages are held until
+// it ends and then written together, each line behind the project's name.
+// Projects of one source folder take its lock in turn: each waits as long as
+// the other holds it. The exit status is the highest of the projects'.
+int BuildProjects(const BuildOptions& options, unsigned jobs) {
+    std::map<std::string, int> folder_count;
+    std::vector<std::string> folders;
+    for (const std::string& project : options.projects) {
+        folders.push_back(DirectoryPart(ProjectSourcePath(project)));
+        ++folder_count[folders.back()];
+    }
+    std::vector<bool> shared;
+    for (const std::string& folder : folders) shared.push_back(folder_count[folder] > 1);
+    std::atomic<size_t> next{0};
+    std::mutex output;
+    int worst = kExitSuccess;
+    auto work = [&] {
+        for (size_t i = next++; i < options.projects.size(); i = next++) {
+            const std::string& project = options.projects[i];
+            std::ostringstream messages;
+            const int status =
+                BuildProject(project, options,
+                             shared[i] ? kWaitAsLongAsHeld : kFolderWaitMilliseconds, messages);
+            std::lock_guard<std::mutex> lock(output);
+            std::cerr << Prefixed(project, messages.str()) << std::flush;
+            worst = std::max(worst, status);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < std::min<size_t>(jobs, options.projects.size()); ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads) thread.join();
+    return worst;
+}
+
+}  // namespace
+
+int RunBuildCommand(const std::vector<std::string>& arguments) {
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+        PrintHelp();
+        return kExitSuccess;
+    }
+    BuildOptions options;
+    if (!ParseOptions(arguments, options)) return kExitUsage;
+    const std::optional<unsigned> jobs = JobCount(options);
+    if (!jobs) return kExitUsage;
+
+    StopSignals stop_signals;
+    if (options.projects.size() == 1)
+        return BuildProject(options.projects.front(), options, kFolderWaitMilliseconds, std::cerr);
+    return BuildProjects(options, *jobs);
 }
 
 }  // namespace kora::cli

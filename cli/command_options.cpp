@@ -58,6 +58,19 @@ const CommandOptions::Option* CommandOptions::Find(const std::string& name) cons
 }
 
 bool CommandOptions::Parse(const std::vector<std::string>& arguments, std::string& file) const {
+    std::vector<std::string> files;
+    if (!ParseFiles(arguments, files, false)) return false;
+    file = files.front();
+    return true;
+}
+
+bool CommandOptions::Parse(const std::vector<std::string>& arguments,
+                           std::vector<std::string>& files) const {
+    return ParseFiles(arguments, files, true);
+}
+
+bool CommandOptions::ParseFiles(const std::vector<std::string>& arguments,
+                                std::vector<std::string>& files, bool many) const {
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (const Option* option = Find(argument)) {
@@ -78,14 +91,14 @@ bool CommandOptions::Parse(const std::vector<std::string>& arguments, std::strin
                 message += (k == 0 ? ", did you mean " : " or ") + nearest[k];
             UsageError(nearest.empty() ? message : message + "?");
             return false;
-        } else if (file.empty()) {
-            file = argument;
+        } else if (many || files.empty()) {
+            files.push_back(argument);
         } else {
             UsageError("more than one " + what_ + " given");
             return false;
         }
     }
-    if (file.empty()) {
+    if (files.empty()) {
         UsageError("no " + what_ + " given");
         return false;
     }

@@ -6,7 +6,7 @@
 
 namespace kora::cli {
 
-// The options one korac command takes and the one file it names. Parse
+// The options one korac command takes and the file (or files) it names. Parse
 // reads the arguments in order; the first mistake is a usage error (an
 // unknown option with the nearest known names as a hint, an option without
 // its value, a second file, no file) and makes Parse false.
@@ -23,8 +23,12 @@ class CommandOptions {
     CommandOptions& Flag(std::string name, bool& target, bool value = true);
 
     bool Parse(const std::vector<std::string>& arguments, std::string& file) const;
+    // The same for a command that takes one file or more, in their order.
+    bool Parse(const std::vector<std::string>& arguments, std::vector<std::string>& files) const;
 
   private:
+    bool ParseFiles(const std::vector<std::string>& arguments, std::vector<std::string>& files,
+                    bool many) const;
     struct Option {
         std::string name;
         std::string* value = nullptr;

@@ -1,5 +1,6 @@
 #include <signal.h>
 
+#include <atomic>
 #include <iterator>
 
 #include "stop_signals.h"
@@ -7,7 +8,10 @@
 namespace kora::cli {
 namespace {
 
-volatile sig_atomic_t stop_signal = 0;
+// Read by every build thread; a lock-free atomic may be stored by a signal
+// handler.
+std::atomic<int> stop_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void OnStopSignal(int signal_number) {
     stop_signal = signal_number;

@@ -38,7 +38,7 @@ is replaced. An existing project file is replaced only with --force.
 Then: korac build SOURCE.krv
 )"},
     {"build", "compile a project into its PRC file, as the window's Compile does",
-     R"(Usage: korac build PROJECT [--standalone] [--overwrite] [--install]
+     R"(Usage: korac build PROJECT... [-j N] [--standalone] [--overwrite] [--install]
 
 Compiles a project into its PRC file, as the Compile button does: the checks,
 the project save, the translation, pilrc and build-prc from this program's
@@ -58,7 +58,12 @@ would show them; a finished build ends with the PRC's path and size.
 #else
      "xdg-open\n"
 #endif
-     R"(The source folder receives the finished PRC file and nothing else. Another
+     R"(  -j N          build N of the projects at once (default: one for each
+                processor)
+With several projects, each project's messages are written together once it
+ends, every line behind the project's name; the exit status is the highest of
+the projects' statuses. Projects of one source folder are built in turn.
+The source folder receives the finished PRC file and nothing else. Another
 build of the same source folder, here or in the window, is waited for up to
 five seconds, then refused (exit status 7).
 When the project names a source that does not exist and the project file lies

@@ -56,7 +56,8 @@ struct CompileRequest {
     std::optional<bool> overwrite_output;
     std::optional<bool> install;
     // How long the compile waits for another compile of the same source
-    // folder, in this process or another, before it refuses.
+    // folder, in this process or another, before it refuses; a negative
+    // wait lasts as long as the folder is held, or until a stop.
     int folder_wait_milliseconds = 0;
     // A rebuild replaces the project's own earlier build (a Palm database of
     // the same name, type and creator) without asking; any other file of the

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -40,6 +41,7 @@ std::string FolderArgument(const std::string& folder) {
 // build cannot be right (a standalone application without the player's
 // resource files); its output is not trusted even when a file of the
 // output's name exists. kNoOutput: the tools succeeded and wrote no PRC file.
+// kNoScenes: the translation wrote no scene.
 enum class ToolStage { kBuilt, kDeclined, kFailed, kToolFailed, kNoOutput, kStopped, kNoScenes };
 
 // One compile's own state, made and dropped by Compiler::Run.
@@ -119,7 +121,7 @@ std::optional<CompileOutcome> CompileRun::LockSourceFolder(const std::string& ar
                                                            FileLock& lock) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point give_up =
-        Clock::now() + std::chrono::milliseconds(request_.folder_wait_milliseconds);
+        Clock::now() + std::chrono::milliseconds(std::max(0, request_.folder_wait_milliseconds));
     for (;;) {
         FileStatus locked = files_.LockFolder(area, folder, lock);
         if (!locked) {
@@ -127,7 +129,9 @@ std::optional<CompileOutcome> CompileRun::LockSourceFolder(const std::string& ar
             return CompileOutcome::kBuildFailed;
         }
         if (lock.Held()) return std::nullopt;
-        if (Clock::now() >= give_up || stop_.StopRequested()) break;
+        const bool waited_enough =
+            request_.folder_wait_milliseconds >= 0 && Clock::now() >= give_up;
+        if (waited_enough || stop_.StopRequested()) break;
         observer_.StillRunning();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

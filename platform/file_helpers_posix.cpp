@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -40,10 +41,14 @@ namespace {
 
 // The staged files not yet committed. The stop signals are blocked while
 // the list changes, so the handler always sees it whole; the handler only
-// reads it.
+// reads it. Compiles on several threads change it in turn, under the lock.
 std::vector<std::string>& StagedPaths() {
     static std::vector<std::string> paths;
     return paths;
+}
+std::mutex& StagedPathsLock() {
+    static std::mutex lock;
+    return lock;
 }
 
 constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
@@ -54,9 +59,9 @@ class StopSignalsBlocked {
         sigset_t stop;
         sigemptyset(&stop);
         for (int signal_number : kStopSignals) sigaddset(&stop, signal_number);
-        sigprocmask(SIG_BLOCK, &stop, &previous_);
+        pthread_sigmask(SIG_BLOCK, &stop, &previous_);
     }
-    ~StopSignalsBlocked() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    ~StopSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
   private:
     sigset_t previous_;
@@ -64,6 +69,7 @@ class StopSignalsBlocked {
 
 void Unlist(const std::string& path) {
     StopSignalsBlocked blocked;
+    std::lock_guard<std::mutex> lock(StagedPathsLock());
     std::vector<std::string>& paths = StagedPaths();
     auto found = std::find(paths.rbegin(), paths.rend(), path);
     if (found != paths.rend()) paths.erase(std::next(found).base());
@@ -78,8 +84,13 @@ void RemoveStagedAndEnd(int signal_number) {
 mode_t NewFileMode(const std::string& replaced_path) {
     struct stat replaced;
     if (stat(replaced_path.c_str(), &replaced) == 0) return replaced.st_mode & 07777;
-    const mode_t mask = umask(0);
-    umask(mask);
+    // The mask can only be read by setting it, which would change it for a
+    // moment for every thread; it is read once.
+    static const mode_t mask = [] {
+        const mode_t read = umask(0);
+        umask(read);
+        return read;
+    }();
     return 0666 & ~mask;
 }
 
@@ -109,6 +120,7 @@ std::FILE* CreateStagedFile(const std::string& final_path, std::string& staged_p
     {
         // Made and listed at once, so that a stop never misses it.
         StopSignalsBlocked blocked;
+        std::lock_guard<std::mutex> lock(StagedPathsLock());
         fd = mkostemp(name.data(), O_CLOEXEC);
         if (fd >= 0) StagedPaths().push_back(name);
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -402,11 +403,78 @@ TEST_F(BuildCommandTest, ACopiedProjectBuildsItsOwnSourceAndLeavesTheOriginal) {
     }
 }
 
+// The name each line of a several-project build begins with, in order, one
+// entry for each run of lines with the same name.
+std::vector<std::string> BlocksOfLines(const std::string& errors,
+                                       const std::vector<std::string>& names) {
+    std::vector<std::string> blocks;
+    size_t start = 0;
+    while (start < errors.size()) {
+        const size_t end = errors.find('\n', start);
+        const std::string line = errors.substr(start, end - start);
+        std::string owner = "(none): " + line;
+        for (const std::string& name : names)
+            if (line.rfind(name + ": ", 0) == 0) owner = name;
+        if (blocks.empty() || blocks.back() != owner) blocks.push_back(owner);
+        start = end == std::string::npos ? errors.size() : end + 1;
+    }
+    return blocks;
+}
+
+TEST_F(BuildCommandTest, SeveralProjectsAreBuiltAtOnceWithTheirMessagesTogether) {
+    // A second story in the same folder, and a third in its own folder whose
+    // scenario names a missing label.
+    const std::string other = root_.Path("other") + kPathSeparator;
+    fs::create_directories(other);
+    const std::string project_text =
+        "\r\nABCD\r\n丘の上の家\r\nソラ工房\r\n2026/12/12\r\n丘の上の家\r\n"
+        "icon.bmp\r\ntitle.bmp\r\nicon_small.bmp\r\n 0 \r\n 0 \r\n";
+    WriteFile(novel_ + "second.txt", *Utf8ToShiftJis(":二番目\r\nまた会えた。\r\n"));
+    WriteFile(novel_ + "second.txt.krv",
+              *Utf8ToShiftJis(novel_ + "second.txt\r\nsecond.prc" + project_text));
+    WriteFile(other + "broken.txt", *Utf8ToShiftJis(":始まり\r\n#goto ない\r\n"));
+    WriteFile(other + "broken.txt.krv",
+              *Utf8ToShiftJis(other + "broken.txt\r\nbroken.prc" + project_text));
+    for (const char* image : {"icon.bmp", "title.bmp", "icon_small.bmp"})
+        fs::copy_file(std::string(KORA_EXAMPLE_DIR) + "/" + image, other + image);
+    const std::vector<std::string> projects = {novel_ + "story.txt.krv", novel_ + "second.txt.krv",
+                                               other + "broken.txt.krv"};
+
+    for (const char* jobs : {"1", "3"}) {
+        SCOPED_TRACE(jobs);
+        fs::remove(novel_ + "story.prc");
+        fs::remove(novel_ + "second.prc");
+        std::vector<std::string> arguments = projects;
+        arguments.insert(arguments.end(), {"-j", jobs});
+
+        // The worst status wins: the broken story's translation failure.
+        EXPECT_EQ(Run(arguments), 4);
+
+        const std::string errors = Stderr();
+        const std::vector<std::string> blocks = BlocksOfLines(errors, projects);
+        EXPECT_EQ(blocks.size(), 3u) << errors;
+        for (const std::string& project : projects)
+            EXPECT_EQ(std::count(blocks.begin(), blocks.end(), project), 1) << errors;
+        EXPECT_NE(errors.find(projects[0] + ": " + Built()), std::string::npos) << errors;
+        EXPECT_NE(errors.find(projects[1] + ": " + Built("second.prc")), std::string::npos)
+            << errors;
+        EXPECT_NE(errors.find(projects[2] + ": " + other + "broken.txt:2"), std::string::npos)
+            << errors;
+        EXPECT_TRUE(fs::exists(PathFromUtf8(novel_ + "story.prc")));
+        EXPECT_TRUE(fs::exists(PathFromUtf8(novel_ + "second.prc")));
+        EXPECT_FALSE(fs::exists(PathFromUtf8(other + "broken.prc")));
+    }
+}
+
 TEST_F(BuildCommandTest, WrongCommandLinesAreUsageErrors) {
     EXPECT_EQ(Run({}), 2);
     EXPECT_EQ(Run({novel_ + "other.txt.krv"}), 2);
     EXPECT_EQ(Stderr(), "korac: " + novel_ + "other.txt.krv: no such project file\n");
     EXPECT_EQ(Run({novel_ + "story.txt", "--force"}), 2);
+    for (const char* jobs : {"0", "two", ""}) {
+        EXPECT_EQ(Run({novel_ + "story.txt", "-j", jobs}), 2) << jobs;
+        EXPECT_EQ(Stderr().rfind("korac: -j takes", 0), 0u) << Stderr();
+    }
     EXPECT_EQ(Run({"--help"}), 0);
 }
 

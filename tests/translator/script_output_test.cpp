@@ -67,7 +67,6 @@ TEST_F(ScriptOutputTest, SampleScenarioGivesTheCompleteScriptByteForByte) {
         "STRINGTABLE ID 4003 \"\" \"1\" \"#END\"\r\n";
     EXPECT_EQ(Translate(), expected);
     EXPECT_EQ(translator_.ErrorRisen, 0);
-    EXPECT_TRUE(host_.hidden);
     EXPECT_TRUE(host_.lines.empty());
 }
 
@@ -139,7 +138,6 @@ TEST_F(ScriptOutputTest, ReferenceToAMissingLabelEndsTheScriptAfterThatScene) {
     EXPECT_EQ(SceneLines(script),
               (std::vector<std::string>{"STRINGTABLE ID 4001 \"\" \"2\" \"#JUMP\" \"2\" ",
                                         "STRINGTABLE ID 4002 \"\" \"2\" \"#JUMP\" \"0\" "}));
-    EXPECT_FALSE(host_.hidden);
 }
 
 TEST_F(ScriptOutputTest, SettingThatShiftJisCannotHoldStopsBeforeAnythingIsWritten) {

@@ -16,9 +16,7 @@ class RecordingHost : public TranslatorHost {
   public:
     void ClearLog() override { lines.clear(); }
     void AppendLogLine(const std::string& line) override { lines.push_back(line); }
-    void HideWindow() override { hidden = true; }
     std::vector<std::string> lines;
-    bool hidden = false;
 };
 
 inline std::string ToShiftJis(const std::string& utf8) {

@@ -174,7 +174,6 @@ TEST_F(TranslationRunTest, ScriptThatCannotBeWrittenToTheEndIsAnError) {
     EXPECT_EQ(translator_.ErrorRisen, kScriptUnwritable);
     EXPECT_EQ(host_.lines[0],
               "リソーススクリプトを書き込めません: " + source_ + ".RCP: File too large");
-    EXPECT_FALSE(host_.hidden);
 }
 
 TEST_F(TranslationRunTest, NothingCarriesOverFromOneRunToTheNext) {
