@@ -2,7 +2,8 @@
 # Builds and runs every test: a normal build with its tests; then, side by
 # side, the Windows cross build with its tests under Wine (which mostly wait)
 # and one clang build under AddressSanitizer and UndefinedBehaviorSanitizer
-# that runs the tests again and the fuzz targets for a bounded time; then the
+# that runs the tests again and the fuzz targets for a bounded time, then a
+# ThreadSanitizer build for the tests that compile on several threads; then the
 # stages that need the normal build (each listed below). Prints each stage's
 # time at the end; a failed stage prints its log and fails the run.
 #   KORA_FUZZ_SECONDS  how long each fuzz target runs (default 45)
@@ -112,5 +113,7 @@ stage_beside "editors: the VS Code extension, its grammar test, the Neovim test"
   "$top/scripts/ci/editors.sh" "$top/out/bin/korac"
 stage "sanitizer build, its tests, fuzz targets ${KORA_FUZZ_SECONDS}s each" \
   sanitizer_build_tests_and_fuzz
+stage "ThreadSanitizer build, the tests that compile on several threads" \
+  "$top/scripts/run-tsan-tests.sh"
 finish_beside
 echo "== all tests passed"
