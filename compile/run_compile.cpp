@@ -174,7 +174,9 @@ CompileOutcome CompileRun::RunCompile(const std::string& area) {
         result_.translation_error_line = translator.ErrorLine;
         if (translation_error_ == 0 && translator.SceneCount == 0) {
             // Without a label nothing is written: a PRC without a scene would
-            // look finished and show nothing.
+            // look finished and show nothing. The translation itself ended
+            // well, so the line follows it as a tool's would.
+            observer_.TranslationSucceeded();
             Log(FindingLine({source, MakeFinding(FindingId::kNoScene, {})}));
             stage = ToolStage::kNoScenes;
         } else if (translation_error_ == 0) {
