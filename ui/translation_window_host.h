@@ -32,7 +32,7 @@ class TranslationWindowHost : public TranslatorHost {
     // A stop asked for by the user holds until the next compile shows the
     // window again; the core polls it between the polls of a running tool.
     void RequestStop() { stop_requested_ = true; }
-    bool StopRequested() const { return stop_requested_; }
+    bool StopWasRequested() const { return stop_requested_; }
 
     void ClearLog() override;
     void AppendLogLine(const std::string& utf8_line) override;

@@ -43,7 +43,7 @@ void WindowUserInterface::Yield() {
 }
 
 bool WindowUserInterface::StopRequested() {
-    return translation_.StopRequested() || QuitSignalCaught() != 0;
+    return translation_.StopWasRequested() || QuitSignalCaught() != 0;
 }
 
 void WindowUserInterface::ShowTranslationWindow(const std::string& source_path) {

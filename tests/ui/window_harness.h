@@ -34,7 +34,7 @@ class ScriptedUserInterface : public testing::ScriptedUserInterface {
         translation_.Yield();
         testing::ScriptedUserInterface::Yield();
     }
-    bool StopRequested() override { return translation_.StopRequested(); }
+    bool StopRequested() override { return translation_.StopWasRequested(); }
     void ShowTranslationWindow(const std::string& source_path) override {
         testing::ScriptedUserInterface::ShowTranslationWindow(source_path);
         translation_.Show(source_path);
