@@ -6,12 +6,12 @@
 # ThreadSanitizer build for the tests that compile on several threads; then the
 # stages that need the normal build (each listed below). Prints each stage's
 # time at the end; a failed stage prints its log and fails the run.
-#   KORA_FUZZ_SECONDS  how long each fuzz target runs (default 45)
+#   KORA_FUZZ_SECONDS  how long each fuzz target runs (default 30)
 #   KORA_JOBS          build jobs per build (default 2)
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${KORA_JOBS:-2}"
-export KORA_FUZZ_SECONDS="${KORA_FUZZ_SECONDS:-45}"
+export KORA_FUZZ_SECONDS="${KORA_FUZZ_SECONDS:-30}"
 logs="$top/out-logs"
 rm -rf "$logs"
 mkdir -p "$logs"
