@@ -8,6 +8,7 @@
 
 #include "command_reference.h"
 #include "command_table.h"
+#include "edit_distance.h"
 #include "file_uri.h"
 #include "native_path.h"
 #include "shift_jis.h"
@@ -291,20 +292,10 @@ int32_t SceneLastLine(const OpenDocument& document, size_t scene) {
     return document.Text.LineCount();
 }
 
-size_t EditDistance(std::u32string_view a, std::u32string_view b) {
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1,
-                               diagonal + (FoldCase(a[i - 1]) == FoldCase(b[j - 1]) ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
+// The edit distance of two names as a jump compares them, case folded.
+size_t NameDistance(std::u32string_view a, std::u32string_view b) {
+    const std::u32string folded_a = FoldCase(a), folded_b = FoldCase(b);
+    return EditDistance<char32_t>(folded_a, folded_b);
 }
 
 json TextEdit(const json& range, const std::string& text) {
@@ -693,7 +684,7 @@ json CodeActions(const OpenDocument& document, const json& params) {
             size_t best = std::max<size_t>(1, wanted.size() / 3) + 1;
             for (size_t i = 1; i < model.Scenes.size(); ++i) {
                 if (model.Scenes[i].IsAutomatic) continue;
-                const size_t distance = EditDistance(wanted, model.Scenes[i].Label);
+                const size_t distance = NameDistance(wanted, model.Scenes[i].Label);
                 if (distance < best) {
                     best = distance;
                     nearest = &model.Scenes[i];
