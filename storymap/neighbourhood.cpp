@@ -27,12 +27,22 @@ StoryGraph Neighbourhood(const StoryGraph& graph, int scene, int depth) {
         }
     }
 
+    std::vector<bool> kept(count);
+    for (int i = 0; i < count; ++i) kept[i] = steps[i] != -1;
+    return KeptScenes(graph, kept);
+}
+
+StoryGraph KeptScenes(const StoryGraph& graph, const std::vector<bool>& kept,
+                      std::vector<int>* scene_of_part) {
+    const int count = static_cast<int>(graph.Scenes.size());
     StoryGraph part;
     std::vector<int> new_index(count, kNoScene);
+    if (scene_of_part != nullptr) scene_of_part->clear();
     for (int i = 0; i < count; ++i) {
-        if (steps[i] == -1) continue;
+        if (!kept[i]) continue;
         new_index[i] = static_cast<int>(part.Scenes.size());
         part.Scenes.push_back(graph.Scenes[i]);
+        if (scene_of_part != nullptr) scene_of_part->push_back(i);
     }
     for (const StoryEdge& edge : graph.Edges) {
         const int from = new_index[edge.From];
@@ -41,10 +51,10 @@ StoryGraph Neighbourhood(const StoryGraph& graph, int scene, int depth) {
             part.Scenes[from].LeadsBeyond = true;
             continue;
         }
-        StoryEdge kept = edge;
-        kept.From = from;
-        kept.To = edge.To == kNoScene ? kNoScene : new_index[edge.To];
-        part.Edges.push_back(std::move(kept));
+        StoryEdge copy = edge;
+        copy.From = from;
+        copy.To = edge.To == kNoScene ? kNoScene : new_index[edge.To];
+        part.Edges.push_back(std::move(copy));
     }
     return part;
 }

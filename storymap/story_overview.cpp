@@ -4,6 +4,8 @@
 #include <map>
 #include <numeric>
 
+#include "neighbourhood.h"
+
 namespace kora::storymap {
 namespace {
 
@@ -264,28 +266,7 @@ StoryGraph BoxDetail(const StoryGraph& graph, const std::vector<int>& scenes,
         if (inside[edge.From]) kept[edge.To] = true;
         if (inside[edge.To]) kept[edge.From] = true;
     }
-    StoryGraph part;
-    std::vector<int> new_index(count, kNoScene);
-    if (scene_of_part != nullptr) scene_of_part->clear();
-    for (int i = 0; i < count; ++i) {
-        if (!kept[i]) continue;
-        new_index[i] = static_cast<int>(part.Scenes.size());
-        part.Scenes.push_back(graph.Scenes[i]);
-        if (scene_of_part != nullptr) scene_of_part->push_back(i);
-    }
-    for (const StoryEdge& edge : graph.Edges) {
-        const int from = new_index[edge.From];
-        if (from == kNoScene) continue;
-        if (edge.To != kNoScene && new_index[edge.To] == kNoScene) {
-            part.Scenes[from].LeadsBeyond = true;
-            continue;
-        }
-        StoryEdge copy = edge;
-        copy.From = from;
-        copy.To = edge.To == kNoScene ? kNoScene : new_index[edge.To];
-        part.Edges.push_back(std::move(copy));
-    }
-    return part;
+    return KeptScenes(graph, kept, scene_of_part);
 }
 
 }  // namespace kora::storymap
