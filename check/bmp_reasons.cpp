@@ -1,4 +1,4 @@
-#include "bmp_reasons.h"
+#include "check/bmp_reasons.h"
 
 #include <cstdint>
 

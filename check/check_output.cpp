@@ -1,4 +1,4 @@
-#include "check_output.h"
+#include "check/check_output.h"
 
 #include <cstdio>
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "finding_line.h"
-#include "scenario_check.h"
+#include "check/finding_line.h"
+#include "check/scenario_check.h"
 
 namespace kora {
 

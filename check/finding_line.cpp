@@ -1,4 +1,4 @@
-#include "finding_line.h"
+#include "check/finding_line.h"
 
 namespace kora {
 

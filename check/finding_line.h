@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "scenario.h"
+#include "translator/scenario.h"
 
 namespace kora {
 

@@ -1,18 +1,18 @@
-#include "picture_check.h"
+#include "check/picture_check.h"
 
 #include <map>
 #include <optional>
 #include <utility>
 
-#include "bitmap_encoder.h"
-#include "bmp_reader.h"
-#include "bmp_reasons.h"
-#include "file_helpers.h"
-#include "finding_registry.h"
-#include "native_path.h"
-#include "project_fields.h"
-#include "shift_jis.h"
-#include "text_case.h"
+#include "check/bmp_reasons.h"
+#include "platform/file_helpers.h"
+#include "platform/native_path.h"
+#include "platform/shift_jis.h"
+#include "project/project_fields.h"
+#include "tools/pilrc/bitmap_encoder.h"
+#include "tools/pilrc/bmp_reader.h"
+#include "translator/finding_registry.h"
+#include "translator/text_case.h"
 
 namespace kora {
 namespace {

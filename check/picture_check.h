@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "compile_settings.h"
-#include "scenario.h"
+#include "translator/compile_settings.h"
+#include "translator/scenario.h"
 
 namespace kora {
 

@@ -1,21 +1,21 @@
-#include "scenario_check.h"
+#include "check/scenario_check.h"
 
 #include <algorithm>
 #include <map>
 #include <optional>
 
-#include "capture_settings.h"
-#include "compile_checks.h"
-#include "file_helpers.h"
-#include "finding_registry.h"
-#include "native_path.h"
-#include "picture_check.h"
-#include "project.h"
-#include "project_file.h"
-#include "project_messages.h"
-#include "scenario_traps.h"
-#include "shift_jis.h"
-#include "text_case.h"
+#include "check/picture_check.h"
+#include "check/scenario_traps.h"
+#include "platform/file_helpers.h"
+#include "platform/native_path.h"
+#include "platform/shift_jis.h"
+#include "project/capture_settings.h"
+#include "project/compile_checks.h"
+#include "project/project.h"
+#include "project/project_file.h"
+#include "project/project_messages.h"
+#include "translator/finding_registry.h"
+#include "translator/text_case.h"
 
 namespace kora {
 namespace {

@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "compile_settings.h"
-#include "finding_line.h"
-#include "project_fields.h"
-#include "scenario.h"
+#include "check/finding_line.h"
+#include "project/project_fields.h"
+#include "translator/compile_settings.h"
+#include "translator/scenario.h"
 
 namespace kora {
 

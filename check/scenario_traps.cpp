@@ -1,12 +1,12 @@
-#include "scenario_traps.h"
+#include "check/scenario_traps.h"
 
 #include <optional>
 #include <set>
 #include <string>
 
-#include "command_table.h"
-#include "finding_registry.h"
-#include "shift_jis.h"
+#include "platform/shift_jis.h"
+#include "translator/command_table.h"
+#include "translator/finding_registry.h"
 
 namespace kora {
 namespace {

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scenario.h"
+#include "translator/scenario.h"
 
 namespace kora {
 

@@ -1,4 +1,4 @@
-#include "severity_choices.h"
+#include "check/severity_choices.h"
 
 #include <algorithm>
 

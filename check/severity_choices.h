@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "scenario_check.h"
+#include "check/scenario_check.h"
 
 namespace kora {
 

@@ -1,4 +1,4 @@
-#include "build_command.h"
+#include "cli/build_command.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,17 +8,17 @@
 #include <sstream>
 #include <thread>
 
-#include "command_options.h"
-#include "compile_checks.h"
-#include "compile_command.h"
-#include "compile_messages.h"
-#include "file_helpers.h"
-#include "native_path.h"
-#include "project.h"
-#include "project_messages.h"
-#include "stop_signals.h"
-#include "translation_diagnostic.h"
-#include "usage.h"
+#include "cli/command_options.h"
+#include "cli/stop_signals.h"
+#include "cli/translation_diagnostic.h"
+#include "cli/usage.h"
+#include "compile/compile_command.h"
+#include "compile/compile_messages.h"
+#include "platform/file_helpers.h"
+#include "platform/native_path.h"
+#include "project/compile_checks.h"
+#include "project/project.h"
+#include "project/project_messages.h"
 
 namespace kora::cli {
 namespace {

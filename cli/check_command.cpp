@@ -1,13 +1,13 @@
-#include "check_command.h"
+#include "cli/check_command.h"
 
 #include <iostream>
 
-#include "check_output.h"
-#include "command_options.h"
-#include "project.h"
-#include "scenario_check.h"
-#include "severity_choices.h"
-#include "usage.h"
+#include "check/check_output.h"
+#include "check/scenario_check.h"
+#include "check/severity_choices.h"
+#include "cli/command_options.h"
+#include "cli/usage.h"
+#include "project/project.h"
 
 namespace kora::cli {
 namespace {

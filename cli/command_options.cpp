@@ -1,9 +1,9 @@
-#include "command_options.h"
+#include "cli/command_options.h"
 
 #include <algorithm>
 
-#include "edit_distance.h"
-#include "usage.h"
+#include "cli/usage.h"
+#include "platform/edit_distance.h"
 
 namespace kora::cli {
 namespace {

@@ -3,8 +3,8 @@
 #include <iostream>
 #include <string>
 
-#include "console.h"
-#include "console_writer_windows.h"
+#include "cli/console.h"
+#include "cli/console_writer_windows.h"
 
 namespace kora::cli {
 namespace {

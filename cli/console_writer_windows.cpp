@@ -1,4 +1,4 @@
-#include "console_writer_windows.h"
+#include "cli/console_writer_windows.h"
 
 #include <algorithm>
 #include <cstring>

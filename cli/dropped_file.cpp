@@ -1,13 +1,13 @@
-#include "dropped_file.h"
+#include "cli/dropped_file.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "file_helpers.h"
-#include "native_path.h"
-#include "project_messages.h"
-#include "shell_quote.h"
-#include "text_suffix.h"
+#include "cli/shell_quote.h"
+#include "platform/file_helpers.h"
+#include "platform/native_path.h"
+#include "platform/text_suffix.h"
+#include "project/project_messages.h"
 
 namespace kora::cli {
 namespace {

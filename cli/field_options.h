@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "command_options.h"
+#include "cli/command_options.h"
 
 namespace kora::cli {
 

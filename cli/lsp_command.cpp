@@ -1,9 +1,9 @@
-#include "lsp_command.h"
+#include "cli/lsp_command.h"
 
 #include <iostream>
 
-#include "server_loop.h"
-#include "usage.h"
+#include "cli/usage.h"
+#include "lsp/server_loop.h"
 
 #ifdef _WIN32
 #include <fcntl.h>

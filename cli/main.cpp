@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "build_command.h"
-#include "check_command.h"
-#include "console.h"
-#include "dropped_file.h"
-#include "file_helpers.h"
-#include "lsp_command.h"
-#include "map_command.h"
-#include "new_command.h"
-#include "paths_command.h"
-#include "program_arguments.h"
-#include "translate_command.h"
-#include "usage.h"
+#include "cli/build_command.h"
+#include "cli/check_command.h"
+#include "cli/console.h"
+#include "cli/dropped_file.h"
+#include "cli/lsp_command.h"
+#include "cli/map_command.h"
+#include "cli/new_command.h"
+#include "cli/paths_command.h"
+#include "cli/translate_command.h"
+#include "cli/usage.h"
+#include "platform/file_helpers.h"
+#include "platform/program_arguments.h"
 #include "version.h"
 
 namespace {

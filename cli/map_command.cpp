@@ -1,21 +1,21 @@
-#include "map_command.h"
+#include "cli/map_command.h"
 
 #include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 
-#include "command_options.h"
-#include "dot_writer.h"
-#include "file_helpers.h"
-#include "graphviz_render.h"
-#include "map_drawing.h"
-#include "native_path.h"
-#include "neighbourhood.h"
-#include "project_source.h"
-#include "story_reading.h"
-#include "text_suffix.h"
-#include "usage.h"
+#include "cli/command_options.h"
+#include "cli/project_source.h"
+#include "cli/usage.h"
+#include "platform/file_helpers.h"
+#include "platform/native_path.h"
+#include "platform/text_suffix.h"
+#include "storymap/dot_writer.h"
+#include "storymap/graphviz_render.h"
+#include "storymap/map_drawing.h"
+#include "storymap/neighbourhood.h"
+#include "storymap/story_reading.h"
 
 namespace kora::cli {
 namespace {

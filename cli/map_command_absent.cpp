@@ -1,8 +1,8 @@
 // korac built without the story map (KORA_BUILD_STORYMAP off, no Graphviz).
 #include <iostream>
 
-#include "map_command.h"
-#include "usage.h"
+#include "cli/map_command.h"
+#include "cli/usage.h"
 
 namespace kora::cli {
 

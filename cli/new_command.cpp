@@ -1,4 +1,4 @@
-#include "new_command.h"
+#include "cli/new_command.h"
 
 #include <chrono>
 #include <cstdio>
@@ -7,20 +7,20 @@
 #include <filesystem>
 #include <iostream>
 
-#include "command_options.h"
-#include "compile_checks.h"
-#include "field_options.h"
-#include "file_helpers.h"
-#include "native_path.h"
-#include "project.h"
-#include "project_fields.h"
-#include "project_file.h"
-#include "project_messages.h"
-#include "shell_quote.h"
-#include "shift_jis.h"
-#include "starter_files.h"
-#include "text_suffix.h"
-#include "usage.h"
+#include "cli/command_options.h"
+#include "cli/field_options.h"
+#include "cli/shell_quote.h"
+#include "cli/starter_files.h"
+#include "cli/usage.h"
+#include "platform/file_helpers.h"
+#include "platform/native_path.h"
+#include "platform/shift_jis.h"
+#include "platform/text_suffix.h"
+#include "project/compile_checks.h"
+#include "project/project.h"
+#include "project/project_fields.h"
+#include "project/project_file.h"
+#include "project/project_messages.h"
 
 namespace kora::cli {
 namespace {

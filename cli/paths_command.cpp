@@ -1,15 +1,15 @@
-#include "paths_command.h"
+#include "cli/paths_command.h"
 
 #include <filesystem>
 #include <iostream>
 #include <system_error>
 
-#include "file_helpers.h"
-#include "native_path.h"
-#include "program_layout.h"
-#include "settings_store.h"
-#include "usage.h"
-#include "work_area.h"
+#include "cli/usage.h"
+#include "platform/file_helpers.h"
+#include "platform/native_path.h"
+#include "platform/program_layout.h"
+#include "platform/work_area.h"
+#include "project/settings_store.h"
 
 namespace kora::cli {
 namespace {

@@ -1,11 +1,11 @@
-#include "project_source.h"
+#include "cli/project_source.h"
 
-#include "file_helpers.h"
-#include "project.h"
-#include "project_fields.h"
-#include "project_file.h"
-#include "project_messages.h"
-#include "text_suffix.h"
+#include "platform/file_helpers.h"
+#include "platform/text_suffix.h"
+#include "project/project.h"
+#include "project/project_fields.h"
+#include "project/project_file.h"
+#include "project/project_messages.h"
 
 namespace kora::cli {
 

@@ -1,8 +1,8 @@
-#include "starter_files.h"
+#include "cli/starter_files.h"
 
 #include <cstdint>
 
-#include "shift_jis.h"
+#include "platform/shift_jis.h"
 
 namespace kora::cli {
 namespace {

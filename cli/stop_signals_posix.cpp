@@ -3,7 +3,7 @@
 #include <atomic>
 #include <iterator>
 
-#include "stop_signals.h"
+#include "cli/stop_signals.h"
 
 namespace kora::cli {
 namespace {

@@ -1,16 +1,16 @@
-#include "translate_command.h"
+#include "cli/translate_command.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 
-#include "capture_settings.h"
-#include "command_options.h"
-#include "field_options.h"
-#include "native_path.h"
-#include "translation_diagnostic.h"
-#include "translator.h"
-#include "usage.h"
+#include "cli/command_options.h"
+#include "cli/field_options.h"
+#include "cli/translation_diagnostic.h"
+#include "cli/usage.h"
+#include "platform/native_path.h"
+#include "project/capture_settings.h"
+#include "translator/translator.h"
 
 namespace kora::cli {
 namespace {

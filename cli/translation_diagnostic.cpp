@@ -1,6 +1,6 @@
-#include "translation_diagnostic.h"
+#include "cli/translation_diagnostic.h"
 
-#include "translation_finding.h"
+#include "compile/translation_finding.h"
 
 namespace kora::cli {
 

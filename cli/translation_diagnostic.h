@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "translator.h"
+#include "translator/translator.h"
 
 namespace kora::cli {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "compile_request.h"
-#include "file_system.h"
+#include "compile/compile_request.h"
+#include "platform/file_system.h"
 
 namespace kora {
 

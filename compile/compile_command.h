@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "compile.h"
-#include "program_state.h"
-#include "project.h"
-#include "project_fields.h"
-#include "user_interface.h"
+#include "compile/compile.h"
+#include "project/program_state.h"
+#include "project/project.h"
+#include "project/project_fields.h"
+#include "project/user_interface.h"
 
 namespace kora {
 

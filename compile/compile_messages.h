@@ -1,7 +1,7 @@
 #pragma once
 
-#include "compile_check_messages.h"
-#include "questions.h"
+#include "project/compile_check_messages.h"
+#include "project/questions.h"
 
 namespace kora {
 

@@ -1,8 +1,8 @@
-#include "capture_settings.h"
-#include "compile_checks.h"
-#include "compile_command.h"
-#include "process.h"
-#include "project_file.h"
+#include "compile/compile_command.h"
+#include "platform/process.h"
+#include "project/capture_settings.h"
+#include "project/compile_checks.h"
+#include "project/project_file.h"
 
 namespace kora {
 

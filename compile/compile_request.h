@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "compile_settings.h"
-#include "questions.h"
+#include "project/questions.h"
+#include "translator/compile_settings.h"
 
 namespace kora {
 

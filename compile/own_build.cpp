@@ -1,8 +1,8 @@
-#include "own_build.h"
+#include "compile/own_build.h"
 
 #include <optional>
 
-#include "file_helpers.h"
+#include "platform/file_helpers.h"
 
 namespace kora {
 namespace {

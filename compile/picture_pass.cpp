@@ -1,12 +1,12 @@
-#include "picture_pass.h"
+#include "compile/picture_pass.h"
 
 #include <algorithm>
 #include <array>
 
-#include "file_helpers.h"
-#include "finding_line.h"
-#include "native_path.h"
-#include "picture_check.h"
+#include "check/finding_line.h"
+#include "check/picture_check.h"
+#include "platform/file_helpers.h"
+#include "platform/native_path.h"
 
 namespace kora {
 namespace {

@@ -1,9 +1,9 @@
-#include "tool_commands.h"
+#include "compile/tool_commands.h"
 
-#include "escaping.h"
-#include "own_build.h"
-#include "program_arguments.h"
-#include "tool_files.h"
+#include "compile/own_build.h"
+#include "platform/program_arguments.h"
+#include "platform/tool_files.h"
+#include "translator/escaping.h"
 
 namespace kora {
 namespace {

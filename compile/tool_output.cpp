@@ -1,9 +1,9 @@
-#include "tool_output.h"
+#include "compile/tool_output.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "shift_jis.h"
+#include "platform/shift_jis.h"
 
 namespace kora {
 namespace {

@@ -1,13 +1,13 @@
-#include "tool_warnings.h"
+#include "compile/tool_warnings.h"
 
 #include <cstdlib>
 #include <optional>
 #include <string_view>
 
-#include "finding_line.h"
-#include "finding_registry.h"
-#include "picture_check.h"
-#include "project_fields.h"
+#include "check/finding_line.h"
+#include "check/picture_check.h"
+#include "project/project_fields.h"
+#include "translator/finding_registry.h"
 
 namespace kora {
 namespace {

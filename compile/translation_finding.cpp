@@ -1,8 +1,8 @@
-#include "translation_finding.h"
+#include "compile/translation_finding.h"
 
-#include "file_helpers.h"
-#include "native_path.h"
-#include "scenario.h"
+#include "platform/file_helpers.h"
+#include "platform/native_path.h"
+#include "translator/scenario.h"
 
 namespace kora {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "translator.h"
+#include "translator/translator.h"
 
 namespace kora {
 

@@ -1,4 +1,4 @@
-#include "command_reference.h"
+#include "lsp/command_reference.h"
 
 #include <map>
 

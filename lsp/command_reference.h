@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "command_table.h"
+#include "translator/command_table.h"
 
 namespace kora::lsp {
 

@@ -1,9 +1,9 @@
-#include "document_analysis.h"
+#include "lsp/document_analysis.h"
 
-#include "file_helpers.h"
-#include "finding_registry.h"
-#include "project_messages.h"
-#include "shift_jis.h"
+#include "platform/file_helpers.h"
+#include "platform/shift_jis.h"
+#include "project/project_messages.h"
+#include "translator/finding_registry.h"
 
 namespace kora::lsp {
 namespace {

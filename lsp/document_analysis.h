@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "scenario.h"
-#include "scenario_check.h"
-#include "severity_choices.h"
-#include "text_document.h"
+#include "check/scenario_check.h"
+#include "check/severity_choices.h"
+#include "lsp/text_document.h"
+#include "translator/scenario.h"
 
 namespace kora::lsp {
 

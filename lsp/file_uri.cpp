@@ -1,4 +1,4 @@
-#include "file_uri.h"
+#include "lsp/file_uri.h"
 
 #include <cctype>
 

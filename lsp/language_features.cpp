@@ -1,4 +1,4 @@
-#include "language_features.h"
+#include "lsp/language_features.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "command_reference.h"
-#include "command_table.h"
-#include "edit_distance.h"
-#include "file_uri.h"
-#include "native_path.h"
-#include "shift_jis.h"
-#include "text_case.h"
+#include "lsp/command_reference.h"
+#include "lsp/file_uri.h"
+#include "platform/edit_distance.h"
+#include "platform/native_path.h"
+#include "platform/shift_jis.h"
+#include "translator/command_table.h"
+#include "translator/text_case.h"
 
 namespace kora::lsp {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "open_document.h"
-#include "scenario_check.h"
+#include "check/scenario_check.h"
+#include "lsp/open_document.h"
 
 namespace kora::lsp {
 

@@ -1,15 +1,15 @@
-#include "language_server.h"
+#include "lsp/language_server.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 
-#include "file_helpers.h"
-#include "file_uri.h"
-#include "language_features.h"
-#include "native_path.h"
-#include "project_messages.h"
-#include "shift_jis.h"
+#include "lsp/file_uri.h"
+#include "lsp/language_features.h"
+#include "platform/file_helpers.h"
+#include "platform/native_path.h"
+#include "platform/shift_jis.h"
+#include "project/project_messages.h"
 #include "version.h"
 
 namespace kora::lsp {

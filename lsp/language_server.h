@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "open_document.h"
-#include "severity_choices.h"
+#include "check/severity_choices.h"
+#include "lsp/open_document.h"
 
 namespace kora::lsp {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "document_analysis.h"
-#include "text_document.h"
+#include "lsp/document_analysis.h"
+#include "lsp/text_document.h"
 
 namespace kora::lsp {
 

@@ -1,12 +1,12 @@
-#include "server_loop.h"
+#include "lsp/server_loop.h"
 
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
 
-#include "language_server.h"
-#include "message_framing.h"
+#include "lsp/language_server.h"
+#include "lsp/message_framing.h"
 
 namespace kora::lsp {
 

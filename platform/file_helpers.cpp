@@ -6,11 +6,11 @@
 #include <string_view>
 #include <system_error>
 
-#include "file_helpers.h"
-#include "native_file.h"
-#include "native_path.h"
-#include "shift_jis.h"
-#include "staged_file.h"
+#include "platform/file_helpers.h"
+#include "platform/native_file.h"
+#include "platform/native_path.h"
+#include "platform/shift_jis.h"
+#include "platform/staged_file.h"
 
 namespace kora {
 namespace fs = std::filesystem;

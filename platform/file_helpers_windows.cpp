@@ -12,10 +12,10 @@
 #include <system_error>
 #include <vector>
 
-#include "file_helpers.h"
-#include "native_file.h"
-#include "native_path.h"
-#include "staged_file.h"
+#include "platform/file_helpers.h"
+#include "platform/native_file.h"
+#include "platform/native_path.h"
+#include "platform/staged_file.h"
 
 namespace kora {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "file_helpers.h"
-#include "work_area.h"
+#include "platform/file_helpers.h"
+#include "platform/work_area.h"
 
 namespace kora {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "file_helpers.h"
+#include "platform/file_helpers.h"
 
 // The few file calls that differ per system, under which the whole-file read,
 // the staged file and the replacing write are written once. Paths are UTF-8

@@ -13,7 +13,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "process.h"
+#include "platform/process.h"
 
 extern char** environ;
 

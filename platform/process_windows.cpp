@@ -7,9 +7,9 @@
 
 #include <system_error>
 
-#include "native_path.h"
-#include "process.h"
-#include "process_windows.h"
+#include "platform/native_path.h"
+#include "platform/process.h"
+#include "platform/process_windows.h"
 
 namespace kora {
 namespace {

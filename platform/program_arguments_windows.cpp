@@ -2,8 +2,8 @@
 
 #include <shellapi.h>
 
-#include "program_arguments.h"
-#include "shift_jis.h"
+#include "platform/program_arguments.h"
+#include "platform/shift_jis.h"
 
 namespace kora {
 namespace {

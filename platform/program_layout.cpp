@@ -1,7 +1,7 @@
-#include "program_layout.h"
+#include "platform/program_layout.h"
 
-#include "file_helpers.h"
-#include "tool_files.h"
+#include "platform/file_helpers.h"
+#include "platform/tool_files.h"
 
 namespace kora {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "quit_signals.h"
+#include "platform/quit_signals.h"
 
 namespace kora {
 namespace {

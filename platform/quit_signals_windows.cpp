@@ -1,4 +1,4 @@
-#include "quit_signals.h"
+#include "platform/quit_signals.h"
 
 namespace kora {
 

@@ -1,6 +1,6 @@
 #include <bitset>
 
-#include "shift_jis.h"
+#include "platform/shift_jis.h"
 
 namespace kora {
 namespace {

@@ -6,7 +6,7 @@
 #include <bit>
 #include <cerrno>
 
-#include "shift_jis.h"
+#include "platform/shift_jis.h"
 
 namespace kora {
 namespace {

@@ -1,7 +1,7 @@
 // Shift-JIS conversion through the system's code page 932 tables.
 #include <windows.h>
 
-#include "shift_jis.h"
+#include "platform/shift_jis.h"
 
 namespace kora {
 namespace {

@@ -1,10 +1,10 @@
-#include "staged_file.h"
+#include "platform/staged_file.h"
 
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
-#include "native_file.h"
+#include "platform/native_file.h"
 
 namespace kora {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "file_helpers.h"
+#include "platform/file_helpers.h"
 
 namespace kora {
 

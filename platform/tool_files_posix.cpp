@@ -1,4 +1,4 @@
-#include "tool_files.h"
+#include "platform/tool_files.h"
 
 namespace kora {
 

@@ -1,6 +1,6 @@
-#include "tool_files.h"
+#include "platform/tool_files.h"
 
-#include "file_helpers.h"
+#include "platform/file_helpers.h"
 
 namespace kora {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "program_layout.h"
+#include "platform/program_layout.h"
 
 namespace kora {
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "native_path.h"
-#include "program_layout.h"
+#include "platform/native_path.h"
+#include "platform/program_layout.h"
 
 namespace kora {
 

@@ -1,4 +1,4 @@
-#include "shift_jis.h"
+#include "platform/shift_jis.h"
 
 namespace kora {
 

@@ -1,11 +1,11 @@
-#include "work_area.h"
+#include "platform/work_area.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <system_error>
 
-#include "native_path.h"
+#include "platform/native_path.h"
 
 namespace kora {
 

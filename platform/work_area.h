@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "file_helpers.h"
+#include "platform/file_helpers.h"
 
 namespace kora {
 

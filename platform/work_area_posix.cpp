@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "native_path.h"
-#include "work_area.h"
+#include "platform/native_path.h"
+#include "platform/work_area.h"
 
 namespace kora {
 

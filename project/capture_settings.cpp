@@ -1,6 +1,6 @@
-#include "capture_settings.h"
+#include "project/capture_settings.h"
 
-#include "escaping.h"
+#include "translator/escaping.h"
 
 namespace kora {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "compile_settings.h"
-#include "project_fields.h"
+#include "project/project_fields.h"
+#include "translator/compile_settings.h"
 
 namespace kora {
 

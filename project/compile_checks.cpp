@@ -1,4 +1,4 @@
-#include "compile_checks.h"
+#include "project/compile_checks.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "compile_check_messages.h"
-#include "file_helpers.h"
-#include "native_path.h"
-#include "project_file.h"
-#include "project_messages.h"
-#include "shift_jis.h"
-#include "text_suffix.h"
+#include "platform/file_helpers.h"
+#include "platform/native_path.h"
+#include "platform/shift_jis.h"
+#include "platform/text_suffix.h"
+#include "project/compile_check_messages.h"
+#include "project/project_file.h"
+#include "project/project_messages.h"
 
 namespace kora {
 namespace {

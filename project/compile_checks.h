@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "project_fields.h"
+#include "project/project_fields.h"
 
 namespace kora {
 

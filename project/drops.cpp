@@ -1,11 +1,11 @@
 #include <filesystem>
 
-#include "file_helpers.h"
-#include "native_path.h"
-#include "project.h"
-#include "project_messages.h"
-#include "shift_jis.h"
-#include "text_suffix.h"
+#include "platform/file_helpers.h"
+#include "platform/native_path.h"
+#include "platform/shift_jis.h"
+#include "platform/text_suffix.h"
+#include "project/project.h"
+#include "project/project_messages.h"
 
 namespace kora {
 namespace {

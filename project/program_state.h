@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "compile_settings.h"
+#include "translator/compile_settings.h"
 
 namespace kora {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "program_state.h"
-#include "project_fields.h"
-#include "project_file.h"
-#include "settings_store.h"
-#include "user_interface.h"
+#include "project/program_state.h"
+#include "project/project_fields.h"
+#include "project/project_file.h"
+#include "project/settings_store.h"
+#include "project/user_interface.h"
 
 namespace kora {
 

@@ -1,7 +1,7 @@
-#include "file_helpers.h"
-#include "project.h"
-#include "project_file.h"
-#include "project_messages.h"
+#include "platform/file_helpers.h"
+#include "project/project.h"
+#include "project/project_file.h"
+#include "project/project_messages.h"
 
 namespace kora {
 

@@ -1,11 +1,11 @@
-#include "project_file.h"
+#include "project/project_file.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <vector>
 
-#include "shift_jis.h"
+#include "platform/shift_jis.h"
 
 namespace kora {
 namespace {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "file_helpers.h"
-#include "project_fields.h"
+#include "platform/file_helpers.h"
+#include "project/project_fields.h"
 
 namespace kora {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "questions.h"
+#include "project/questions.h"
 
 namespace kora {
 

@@ -1,4 +1,4 @@
-#include "recent_projects.h"
+#include "project/recent_projects.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "settings_store.h"
+#include "project/settings_store.h"
 
 namespace kora {
 

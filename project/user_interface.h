@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "questions.h"
-#include "translator.h"
+#include "project/questions.h"
+#include "translator/translator.h"
 
 namespace kora {
 

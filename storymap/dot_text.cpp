@@ -1,4 +1,4 @@
-#include "dot_text.h"
+#include "storymap/dot_text.h"
 
 namespace kora::storymap {
 

@@ -1,12 +1,12 @@
-#include "dot_writer.h"
+#include "storymap/dot_writer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
 
-#include "dot_text.h"
-#include "map_styles.h"
+#include "storymap/dot_text.h"
+#include "storymap/map_styles.h"
 
 namespace kora::storymap {
 namespace {

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "file_helpers.h"
-#include "graphviz_command.h"
-#include "graphviz_render.h"
-#include "native_path.h"
-#include "process.h"
+#include "platform/file_helpers.h"
+#include "platform/native_path.h"
+#include "platform/process.h"
+#include "storymap/graphviz_command.h"
+#include "storymap/graphviz_render.h"
 
 namespace kora::storymap {
 namespace {

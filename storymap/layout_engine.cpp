@@ -1,4 +1,4 @@
-#include "graphviz_render.h"
+#include "storymap/graphviz_render.h"
 
 namespace kora::storymap {
 

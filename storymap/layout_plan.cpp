@@ -1,4 +1,4 @@
-#include "layout_plan.h"
+#include "storymap/layout_plan.h"
 
 #include <algorithm>
 #include <cstdio>

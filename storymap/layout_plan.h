@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "graphviz_render.h"
-#include "story_graph.h"
+#include "storymap/graphviz_render.h"
+#include "storymap/story_graph.h"
 
 namespace kora::storymap {
 

@@ -1,6 +1,6 @@
-#include "map_drawing.h"
+#include "storymap/map_drawing.h"
 
-#include "dot_writer.h"
+#include "storymap/dot_writer.h"
 
 namespace kora::storymap {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "layout_plan.h"
-#include "story_graph.h"
-#include "story_overview.h"
+#include "storymap/layout_plan.h"
+#include "storymap/story_graph.h"
+#include "storymap/story_overview.h"
 
 namespace kora::storymap {
 

@@ -1,4 +1,4 @@
-#include "map_styles.h"
+#include "storymap/map_styles.h"
 
 namespace kora::storymap {
 

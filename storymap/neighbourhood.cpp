@@ -1,4 +1,4 @@
-#include "neighbourhood.h"
+#include "storymap/neighbourhood.h"
 
 #include <deque>
 

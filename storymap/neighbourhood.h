@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "story_graph.h"
+#include "storymap/story_graph.h"
 
 namespace kora::storymap {
 

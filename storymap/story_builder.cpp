@@ -1,6 +1,6 @@
-#include "story_builder.h"
+#include "storymap/story_builder.h"
 
-#include "translator.h"
+#include "translator/translator.h"
 
 namespace kora::storymap {
 namespace {

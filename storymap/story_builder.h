@@ -1,7 +1,7 @@
 #pragma once
 
-#include "scenario.h"
-#include "story_graph.h"
+#include "storymap/story_graph.h"
+#include "translator/scenario.h"
 
 namespace kora::storymap {
 

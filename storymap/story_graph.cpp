@@ -1,9 +1,9 @@
-#include "story_graph.h"
+#include "storymap/story_graph.h"
 
 #include <algorithm>
 
-#include "shift_jis.h"
-#include "text_case.h"
+#include "platform/shift_jis.h"
+#include "translator/text_case.h"
 
 namespace kora::storymap {
 namespace {

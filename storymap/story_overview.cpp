@@ -1,10 +1,10 @@
-#include "story_overview.h"
+#include "storymap/story_overview.h"
 
 #include <algorithm>
 #include <map>
 #include <numeric>
 
-#include "neighbourhood.h"
+#include "storymap/neighbourhood.h"
 
 namespace kora::storymap {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "story_graph.h"
+#include "storymap/story_graph.h"
 
 namespace kora::storymap {
 

@@ -1,10 +1,10 @@
-#include "story_reading.h"
+#include "storymap/story_reading.h"
 
 #include <filesystem>
 
-#include "file_helpers.h"
-#include "scenario.h"
-#include "story_builder.h"
+#include "platform/file_helpers.h"
+#include "storymap/story_builder.h"
+#include "translator/scenario.h"
 
 namespace kora::storymap {
 

@@ -1,12 +1,12 @@
 #include <algorithm>
 
-#include "argument_split.h"
-#include "command_table.h"
-#include "escaping.h"
-#include "resource_script.h"
-#include "shift_jis.h"
-#include "text_case.h"
-#include "translator.h"
+#include "platform/shift_jis.h"
+#include "translator/argument_split.h"
+#include "translator/command_table.h"
+#include "translator/escaping.h"
+#include "translator/resource_script.h"
+#include "translator/text_case.h"
+#include "translator/translator.h"
 
 namespace kora {
 namespace {

@@ -1,5 +1,5 @@
-#include "argument_split.h"
-#include "translator.h"
+#include "translator/argument_split.h"
+#include "translator/translator.h"
 
 namespace kora {
 

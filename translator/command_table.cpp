@@ -1,11 +1,11 @@
-#include "command_table.h"
+#include "translator/command_table.h"
 
 #include <algorithm>
 #include <unordered_map>
 
-#include "edit_distance.h"
-#include "shift_jis.h"
-#include "shift_jis_codes.h"
+#include "platform/edit_distance.h"
+#include "platform/shift_jis.h"
+#include "translator/shift_jis_codes.h"
 
 namespace kora {
 namespace {

@@ -1,7 +1,7 @@
 #include <optional>
 
-#include "command_table.h"
-#include "translator.h"
+#include "translator/command_table.h"
+#include "translator/translator.h"
 
 namespace kora {
 namespace {

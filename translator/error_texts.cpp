@@ -1,4 +1,4 @@
-#include "translation_errors.h"
+#include "translator/translation_errors.h"
 
 namespace kora {
 

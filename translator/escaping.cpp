@@ -1,6 +1,6 @@
-#include "escaping.h"
+#include "translator/escaping.h"
 
-#include "shift_jis.h"
+#include "platform/shift_jis.h"
 
 namespace kora {
 

@@ -1,9 +1,9 @@
-#include "finding_registry.h"
+#include "translator/finding_registry.h"
 
 #include <cstddef>
 #include <iterator>
 
-#include "translation_errors.h"
+#include "translator/translation_errors.h"
 
 namespace kora {
 namespace {

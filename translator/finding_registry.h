@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "diagnostic.h"
+#include "translator/diagnostic.h"
 
 namespace kora {
 

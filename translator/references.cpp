@@ -1,13 +1,13 @@
 #include <algorithm>
 
-#include "escaping.h"
-#include "file_helpers.h"
-#include "native_path.h"
-#include "resource_script.h"
-#include "shift_jis.h"
-#include "shift_jis_codes.h"
-#include "text_case.h"
-#include "translator.h"
+#include "platform/file_helpers.h"
+#include "platform/native_path.h"
+#include "platform/shift_jis.h"
+#include "translator/escaping.h"
+#include "translator/resource_script.h"
+#include "translator/shift_jis_codes.h"
+#include "translator/text_case.h"
+#include "translator/translator.h"
 
 namespace kora {
 

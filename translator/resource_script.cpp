@@ -1,13 +1,13 @@
-#include "resource_script.h"
+#include "translator/resource_script.h"
 
 #include <charconv>
 #include <cstring>
 #include <sstream>
 
-#include "escaping.h"
-#include "shift_jis.h"
-#include "shift_jis_codes.h"
-#include "translator.h"
+#include "platform/shift_jis.h"
+#include "translator/escaping.h"
+#include "translator/shift_jis_codes.h"
+#include "translator/translator.h"
 #include "version.h"
 
 namespace kora {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "compile_settings.h"
-#include "scenario.h"
+#include "translator/compile_settings.h"
+#include "translator/scenario.h"
 
 namespace kora {
 

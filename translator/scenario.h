@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "diagnostic.h"
+#include "translator/diagnostic.h"
 
 namespace kora {
 

@@ -1,7 +1,7 @@
-#include "shift_jis_codes.h"
+#include "translator/shift_jis_codes.h"
 
-#include "shift_jis.h"
-#include "text_case.h"
+#include "platform/shift_jis.h"
+#include "translator/text_case.h"
 
 namespace kora {
 namespace {

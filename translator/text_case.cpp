@@ -1,4 +1,4 @@
-#include "text_case.h"
+#include "translator/text_case.h"
 
 namespace kora {
 

@@ -1,5 +1,5 @@
-#include "shift_jis.h"
-#include "translator.h"
+#include "platform/shift_jis.h"
+#include "translator/translator.h"
 
 namespace kora {
 namespace {

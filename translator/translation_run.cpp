@@ -3,12 +3,12 @@
 #include <optional>
 #include <string_view>
 
-#include "escaping.h"
-#include "file_helpers.h"
-#include "native_path.h"
-#include "shift_jis.h"
-#include "text_case.h"
-#include "translator.h"
+#include "platform/file_helpers.h"
+#include "platform/native_path.h"
+#include "platform/shift_jis.h"
+#include "translator/escaping.h"
+#include "translator/text_case.h"
+#include "translator/translator.h"
 
 namespace kora {
 namespace {

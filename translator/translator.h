@@ -10,15 +10,15 @@
 #include <unordered_map>
 #include <vector>
 
-#include "compile_settings.h"
-#include "file_helpers.h"
-#include "file_system.h"
-#include "finding_registry.h"
-#include "item_run.h"
-#include "resource_script.h"
-#include "scenario.h"
-#include "shift_jis_codes.h"
-#include "translation_errors.h"
+#include "platform/file_helpers.h"
+#include "platform/file_system.h"
+#include "translator/compile_settings.h"
+#include "translator/finding_registry.h"
+#include "translator/item_run.h"
+#include "translator/resource_script.h"
+#include "translator/scenario.h"
+#include "translator/shift_jis_codes.h"
+#include "translator/translation_errors.h"
 
 namespace kora {
 

@@ -1,4 +1,4 @@
-#include "apply_font.h"
+#include "ui/apply_font.h"
 
 #include <QFont>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "event_loop_yield.h"
+#include "ui/event_loop_yield.h"
 
 #include <QCoreApplication>
 

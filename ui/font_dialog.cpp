@@ -1,4 +1,4 @@
-#include "font_dialog.h"
+#include "ui/font_dialog.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -6,9 +6,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "layout_font.h"
-#include "project.h"
-#include "twips.h"
+#include "project/project.h"
+#include "ui/layout_font.h"
+#include "ui/twips.h"
 
 namespace kora {
 

@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-#include "settings_store.h"
+#include "project/settings_store.h"
 
 namespace kora {
 

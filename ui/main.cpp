@@ -3,15 +3,15 @@
 #include <cstring>
 #include <iostream>
 
-#include "event_loop_yield.h"
-#include "program_state.h"
-#include "qt_settings_store.h"
-#include "quit_signals.h"
-#include "session.h"
-#include "system_translations.h"
-#include "translation_window_host.h"
+#include "platform/quit_signals.h"
+#include "project/program_state.h"
+#include "ui/event_loop_yield.h"
+#include "ui/qt_settings_store.h"
+#include "ui/session.h"
+#include "ui/system_translations.h"
+#include "ui/translation_window_host.h"
+#include "ui/window_user_interface.h"
 #include "version.h"
-#include "window_user_interface.h"
 
 namespace {
 

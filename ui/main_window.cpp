@@ -1,4 +1,4 @@
-#include "main_window.h"
+#include "ui/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,19 +12,19 @@
 #include <QMimeData>
 #include <QPushButton>
 
-#include "apply_font.h"
-#include "check_output.h"
-#include "compile_command.h"
-#include "dropped_files.h"
-#include "file_helpers.h"
-#include "font_dialog.h"
-#include "picture_thumbnail.h"
-#include "project.h"
-#include "project_messages.h"
-#include "recent_projects.h"
-#include "reference_window.h"
-#include "story_map_window.h"
-#include "user_interface.h"
+#include "check/check_output.h"
+#include "compile/compile_command.h"
+#include "platform/file_helpers.h"
+#include "project/project.h"
+#include "project/project_messages.h"
+#include "project/recent_projects.h"
+#include "project/user_interface.h"
+#include "ui/apply_font.h"
+#include "ui/dropped_files.h"
+#include "ui/font_dialog.h"
+#include "ui/picture_thumbnail.h"
+#include "ui/reference_window.h"
+#include "ui/story_map_window.h"
 #include "version.h"
 
 namespace kora {

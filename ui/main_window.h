@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "program_state.h"
-#include "project_fields.h"
+#include "project/program_state.h"
+#include "project/project_fields.h"
 
 class QAction;
 class QCheckBox;

@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "layout_font.h"
-#include "main_window.h"
-#include "picture_thumbnail.h"
-#include "project_fields.h"
-#include "twips.h"
-#include "typed_length_validator.h"
+#include "project/project_fields.h"
+#include "ui/layout_font.h"
+#include "ui/main_window.h"
+#include "ui/picture_thumbnail.h"
+#include "ui/twips.h"
+#include "ui/typed_length_validator.h"
 
 namespace kora {
 

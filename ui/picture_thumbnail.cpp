@@ -1,4 +1,4 @@
-#include "picture_thumbnail.h"
+#include "ui/picture_thumbnail.h"
 
 #include <QDir>
 #include <QFileInfo>

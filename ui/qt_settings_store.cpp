@@ -1,4 +1,4 @@
-#include "qt_settings_store.h"
+#include "ui/qt_settings_store.h"
 
 namespace kora {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <string>
 
-#include "settings_store.h"
+#include "project/settings_store.h"
 
 namespace kora {
 

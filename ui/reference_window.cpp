@@ -1,4 +1,4 @@
-#include "reference_window.h"
+#include "ui/reference_window.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "session.h"
+#include "ui/session.h"
 
-#include "compile_messages.h"
-#include "translation_window_host.h"
+#include "compile/compile_messages.h"
+#include "ui/translation_window_host.h"
 
 namespace kora {
 

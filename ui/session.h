@@ -3,13 +3,13 @@
 #include <QStringList>
 #include <string>
 
-#include "compile_command.h"
-#include "main_window.h"
-#include "program_state.h"
-#include "project.h"
-#include "recent_projects.h"
-#include "settings_store.h"
-#include "user_interface.h"
+#include "compile/compile_command.h"
+#include "project/program_state.h"
+#include "project/project.h"
+#include "project/recent_projects.h"
+#include "project/settings_store.h"
+#include "project/user_interface.h"
+#include "ui/main_window.h"
 
 namespace kora {
 

@@ -1,4 +1,4 @@
-#include "story_map_view.h"
+#include "ui/story_map_view.h"
 
 #include <QGraphicsRectItem>
 #include <QGraphicsSvgItem>

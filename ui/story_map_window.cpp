@@ -1,4 +1,4 @@
-#include "story_map_window.h"
+#include "ui/story_map_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,9 +13,9 @@
 
 #include <algorithm>
 
-#include "graphviz_render.h"
-#include "story_map_view.h"
-#include "story_overview.h"
+#include "storymap/graphviz_render.h"
+#include "storymap/story_overview.h"
+#include "ui/story_map_view.h"
 
 namespace kora {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "map_drawing.h"
-#include "story_graph.h"
-#include "story_reading.h"
+#include "storymap/map_drawing.h"
+#include "storymap/story_graph.h"
+#include "storymap/story_reading.h"
 
 class QAction;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "system_translations.h"
+#include "ui/system_translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

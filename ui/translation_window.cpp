@@ -1,4 +1,4 @@
-#include "translation_window.h"
+#include "ui/translation_window.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "dropped_files.h"
-#include "project.h"
-#include "twips.h"
+#include "project/project.h"
+#include "ui/dropped_files.h"
+#include "ui/twips.h"
 
 namespace kora {
 

@@ -1,11 +1,11 @@
-#include "translation_window_host.h"
+#include "ui/translation_window_host.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "apply_font.h"
-#include "event_loop_yield.h"
-#include "translation_window.h"
+#include "ui/apply_font.h"
+#include "ui/event_loop_yield.h"
+#include "ui/translation_window.h"
 
 namespace kora {
 

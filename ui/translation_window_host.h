@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "program_state.h"
-#include "translator.h"
+#include "project/program_state.h"
+#include "translator/translator.h"
 
 namespace kora {
 

@@ -1,6 +1,6 @@
 #include <QStandardPaths>
 
-#include "qt_settings_store.h"
+#include "ui/qt_settings_store.h"
 
 namespace kora {
 

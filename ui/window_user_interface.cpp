@@ -1,11 +1,11 @@
-#include "window_user_interface.h"
+#include "ui/window_user_interface.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
-#include "event_loop_yield.h"
-#include "quit_signals.h"
-#include "translation_window_host.h"
+#include "platform/quit_signals.h"
+#include "ui/event_loop_yield.h"
+#include "ui/translation_window_host.h"
 
 namespace kora {
 

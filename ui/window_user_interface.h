@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "user_interface.h"
+#include "project/user_interface.h"
 
 class QWidget;
 class QMessageBox;

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "bmp_file.h"
-#include "file_uri.h"
-#include "language_server.h"
-#include "temp_folder.h"
+#include "lsp/file_uri.h"
+#include "lsp/language_server.h"
+#include "tests/support/bmp_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

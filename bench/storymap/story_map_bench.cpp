@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "dot_writer.h"
-#include "graphviz_render.h"
-#include "map_drawing.h"
-#include "story_graph.h"
+#include "storymap/dot_writer.h"
+#include "storymap/graphviz_render.h"
+#include "storymap/map_drawing.h"
+#include "storymap/story_graph.h"
 
 namespace {
 

@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "bmp_file.h"
-#include "shift_jis.h"
+#include "platform/shift_jis.h"
+#include "tests/support/bmp_file.h"
 
 extern char** environ;
 

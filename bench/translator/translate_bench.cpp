@@ -27,9 +27,9 @@
 #include <string_view>
 #include <vector>
 
-#include "bmp_file.h"
-#include "shift_jis.h"
-#include "translator.h"
+#include "platform/shift_jis.h"
+#include "tests/support/bmp_file.h"
+#include "translator/translator.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include <cstdio>
 #include <string>
 
-#include "shift_jis.h"
-#include "window_harness.h"
+#include "platform/shift_jis.h"
+#include "tests/ui/window_harness.h"
 
 namespace {
 

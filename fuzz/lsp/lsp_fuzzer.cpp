@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "language_server.h"
-#include "message_framing.h"
+#include "lsp/language_server.h"
+#include "lsp/message_framing.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "project.h"
-#include "project_file.h"
-#include "scripted_user_interface.h"
+#include "project/project.h"
+#include "project/project_file.h"
+#include "tests/support/scripted_user_interface.h"
 
 namespace {
 

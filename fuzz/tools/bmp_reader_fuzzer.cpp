@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "bitmap_encoder.h"
-#include "bmp_reader.h"
+#include "tools/pilrc/bitmap_encoder.h"
+#include "tools/pilrc/bmp_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view file(reinterpret_cast<const char*>(data), size);

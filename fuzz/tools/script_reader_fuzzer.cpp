@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "script_reader.h"
+#include "tools/pilrc/script_reader.h"
 
 namespace {
 

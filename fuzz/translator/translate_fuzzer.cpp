@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "resource_script.h"
-#include "translator.h"
+#include "translator/resource_script.h"
+#include "translator/translator.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The reader's reasons for refusing a BMP reach the author in Japanese, and
 // the two forms converters commonly write are named with how to save again.
-#include "bmp_reasons.h"
+#include "check/bmp_reasons.h"
 
 #include <gtest/gtest.h>
 
-#include "bmp_reader.h"
-#include "bmp_writer.h"
+#include "tests/support/bmp_writer.h"
+#include "tools/pilrc/bmp_reader.h"
 
 namespace kora {
 namespace {

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "bmp_writer.h"
-#include "project_fields.h"
-#include "project_file.h"
-#include "scenario_check.h"
-#include "shift_jis.h"
-#include "temp_folder.h"
+#include "check/scenario_check.h"
+#include "platform/shift_jis.h"
+#include "project/project_fields.h"
+#include "project/project_file.h"
+#include "tests/support/bmp_writer.h"
+#include "tests/support/temp_folder.h"
 
 namespace kora {
 namespace {

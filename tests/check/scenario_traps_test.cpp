@@ -1,13 +1,13 @@
 // Mistakes that translate without an error are found, each at the line that
 // shows it.
-#include "scenario_traps.h"
+#include "check/scenario_traps.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "shift_jis.h"
+#include "platform/shift_jis.h"
 
 namespace kora {
 namespace {

@@ -6,11 +6,11 @@
 #include <functional>
 #include <thread>
 
-#include "../support/temp_folder.h"
-#include "file_helpers.h"
-#include "shift_jis.h"
-#include "test_platform.h"
-#include "tool_files.h"
+#include "platform/file_helpers.h"
+#include "platform/shift_jis.h"
+#include "platform/tool_files.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_platform.h"
 
 namespace kora::testing {
 namespace {

@@ -1,7 +1,7 @@
 // korac's option reading: values, flags, the one file, and the usage errors,
 // with a hint when an unknown option is close to a known one.
 
-#include "command_options.h"
+#include "cli/command_options.h"
 
 #include <gtest/gtest.h>
 

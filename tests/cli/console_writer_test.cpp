@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include "../support/temp_folder.h"
-#include "console_writer_windows.h"
+#include "cli/console_writer_windows.h"
+#include "tests/support/temp_folder.h"
 
 namespace kora::cli {
 namespace {

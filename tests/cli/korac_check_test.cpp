@@ -1,8 +1,8 @@
 // korac check end to end: a fixture holding one of each finding, in text and
 // JSON, and the exit statuses.
-#include "../translator/translation_fixture.h"
-#include "bmp_file.h"
-#include "korac_run.h"
+#include "tests/cli/korac_run.h"
+#include "tests/support/bmp_file.h"
+#include "tests/translator/translation_fixture.h"
 
 namespace kora::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "test_platform.h"
+#include "tests/support/test_platform.h"
 
 namespace kora::testing {
 

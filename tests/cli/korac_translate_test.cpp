@@ -1,6 +1,6 @@
 // korac translate end to end: arguments in, exit status, script and standard error out.
-#include "../translator/translation_fixture.h"
-#include "korac_run.h"
+#include "tests/cli/korac_run.h"
+#include "tests/translator/translation_fixture.h"
 #include "version.h"
 
 namespace kora::testing {

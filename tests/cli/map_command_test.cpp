@@ -6,9 +6,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "../support/temp_folder.h"
-#include "korac_run.h"
-#include "shift_jis.h"
+#include "platform/shift_jis.h"
+#include "tests/cli/korac_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace kora::testing {
 namespace {

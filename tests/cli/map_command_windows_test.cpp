@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
-#include "../support/temp_folder.h"
-#include "graphviz_command.h"
-#include "korac_run.h"
-#include "shift_jis.h"
+#include "platform/shift_jis.h"
+#include "storymap/graphviz_command.h"
+#include "tests/cli/korac_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace kora::testing {
 namespace {

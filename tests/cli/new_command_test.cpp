@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "../support/temp_folder.h"
-#include "file_helpers.h"
-#include "korac_run.h"
-#include "project_file.h"
-#include "shift_jis.h"
+#include "platform/file_helpers.h"
+#include "platform/shift_jis.h"
+#include "project/project_file.h"
+#include "tests/cli/korac_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace kora::testing {
 namespace {

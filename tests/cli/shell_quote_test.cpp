@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "shell_quote.h"
+#include "cli/shell_quote.h"
 
 namespace kora::cli {
 namespace {

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "../support/temp_folder.h"
-#include "compile_checks.h"
-#include "compile_messages.h"
-#include "file_helpers.h"
+#include "compile/compile_messages.h"
+#include "platform/file_helpers.h"
+#include "project/compile_checks.h"
+#include "tests/support/temp_folder.h"
 
 namespace kora::testing {
 namespace {

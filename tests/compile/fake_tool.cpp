@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "native_path.h"
-#include "program_arguments.h"
+#include "platform/native_path.h"
+#include "platform/program_arguments.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "../support/failing_file_system.h"
-#include "compile_messages.h"
-#include "project_messages.h"
-#include "tool_run_fixture.h"
+#include "compile/compile_messages.h"
+#include "project/project_messages.h"
+#include "tests/compile/tool_run_fixture.h"
+#include "tests/support/failing_file_system.h"
 
 namespace kora::testing {
 namespace {

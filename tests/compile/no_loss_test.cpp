@@ -2,8 +2,8 @@
 #include <filesystem>
 #include <map>
 
-#include "compile_messages.h"
-#include "tool_run_fixture.h"
+#include "compile/compile_messages.h"
+#include "tests/compile/tool_run_fixture.h"
 
 namespace kora::testing {
 namespace {

@@ -1,9 +1,9 @@
-#include "own_build.h"
+#include "compile/own_build.h"
 
 #include <gtest/gtest.h>
 
-#include "file_helpers.h"
-#include "temp_folder.h"
+#include "platform/file_helpers.h"
+#include "tests/support/temp_folder.h"
 
 namespace kora::testing {
 namespace {

@@ -1,9 +1,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "compile_command.h"
-#include "compile_messages.h"
-#include "tool_run_fixture.h"
+#include "compile/compile_command.h"
+#include "compile/compile_messages.h"
+#include "tests/compile/tool_run_fixture.h"
 
 namespace kora::testing {
 namespace {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "bmp_file.h"
-#include "compile_messages.h"
-#include "tool_run_fixture.h"
+#include "compile/compile_messages.h"
+#include "tests/compile/tool_run_fixture.h"
+#include "tests/support/bmp_file.h"
 
 namespace kora::testing {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shift_jis.h"
-#include "tool_output.h"
+#include "compile/tool_output.h"
+#include "platform/shift_jis.h"
 
 namespace kora::testing {
 namespace {

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "../support/scripted_user_interface.h"
-#include "../support/temp_folder.h"
-#include "../support/test_platform.h"
-#include "compile_command.h"
-#include "file_helpers.h"
-#include "project.h"
-#include "shift_jis.h"
-#include "tool_files.h"
-#include "work_area.h"
+#include "compile/compile_command.h"
+#include "platform/file_helpers.h"
+#include "platform/shift_jis.h"
+#include "platform/tool_files.h"
+#include "platform/work_area.h"
+#include "project/project.h"
+#include "tests/support/scripted_user_interface.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_platform.h"
 
 namespace kora::testing {
 

@@ -1,7 +1,7 @@
 #include <filesystem>
 
-#include "compile_messages.h"
-#include "tool_run_fixture.h"
+#include "compile/compile_messages.h"
+#include "tests/compile/tool_run_fixture.h"
 
 namespace kora::testing {
 namespace {

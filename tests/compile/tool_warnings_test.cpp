@@ -1,4 +1,4 @@
-#include "tool_warnings.h"
+#include "compile/tool_warnings.h"
 
 #include <gtest/gtest.h>
 

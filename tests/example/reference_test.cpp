@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "../support/temp_folder.h"
-#include "command_table.h"
-#include "finding_registry.h"
-#include "project_file.h"
-#include "shift_jis.h"
-#include "translator.h"
+#include "platform/shift_jis.h"
+#include "project/project_file.h"
+#include "tests/support/temp_folder.h"
+#include "translator/command_table.h"
+#include "translator/finding_registry.h"
+#include "translator/translator.h"
 
 namespace kora::testing {
 namespace {

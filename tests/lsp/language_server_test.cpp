@@ -6,13 +6,13 @@
 
 #include <algorithm>
 
-#include "file_uri.h"
-#include "language_server.h"
-#include "project_fields.h"
-#include "project_file.h"
-#include "scenario_check.h"
-#include "shift_jis.h"
-#include "temp_folder.h"
+#include "check/scenario_check.h"
+#include "lsp/file_uri.h"
+#include "lsp/language_server.h"
+#include "platform/shift_jis.h"
+#include "project/project_fields.h"
+#include "project/project_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace kora::lsp {
 namespace {

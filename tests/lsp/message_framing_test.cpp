@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "message_framing.h"
+#include "lsp/message_framing.h"
 
 namespace kora::lsp {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "text_document.h"
+#include "lsp/text_document.h"
 
 namespace kora::lsp {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "native_path.h"
-#include "program_arguments.h"
+#include "platform/native_path.h"
+#include "platform/program_arguments.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments = kora::ProgramArguments(argc, argv);

@@ -17,10 +17,10 @@
 #include <map>
 #include <thread>
 
-#include "file_helpers.h"
-#include "staged_file.h"
-#include "temp_folder.h"
-#include "test_platform.h"
+#include "platform/file_helpers.h"
+#include "platform/staged_file.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_platform.h"
 
 namespace kora::testing {
 namespace {

@@ -5,9 +5,9 @@
 #include <csignal>
 #include <filesystem>
 
-#include "process.h"
-#include "temp_folder.h"
-#include "test_platform.h"
+#include "platform/process.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_platform.h"
 
 namespace kora::testing {
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "file_helpers.h"
-#include "program_layout.h"
-#include "test_platform.h"
-#include "tool_files.h"
+#include "platform/file_helpers.h"
+#include "platform/program_layout.h"
+#include "platform/tool_files.h"
+#include "tests/support/test_platform.h"
 
 namespace kora::testing {
 namespace {

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "program_arguments.h"
-#include "staged_file.h"
+#include "platform/program_arguments.h"
+#include "platform/staged_file.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments = kora::ProgramArguments(argc, argv);

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "../support/temp_folder.h"
-#include "process.h"
-#include "program_arguments.h"
-#include "shift_jis.h"
+#include "platform/process.h"
+#include "platform/program_arguments.h"
+#include "platform/shift_jis.h"
+#include "tests/support/temp_folder.h"
 
 namespace kora::testing {
 namespace {

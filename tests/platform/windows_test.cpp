@@ -11,10 +11,10 @@
 #include <string>
 #include <thread>
 
-#include "../support/temp_folder.h"
-#include "file_helpers.h"
-#include "native_path.h"
-#include "process.h"
+#include "platform/file_helpers.h"
+#include "platform/native_path.h"
+#include "platform/process.h"
+#include "tests/support/temp_folder.h"
 
 namespace kora::testing {
 namespace {

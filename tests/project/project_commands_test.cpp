@@ -1,13 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "../support/scripted_user_interface.h"
-#include "../support/temp_folder.h"
-#include "project.h"
-#include "project_file.h"
-#include "project_messages.h"
-#include "shift_jis.h"
-#include "test_platform.h"
+#include "platform/shift_jis.h"
+#include "project/project.h"
+#include "project/project_file.h"
+#include "project/project_messages.h"
+#include "tests/support/scripted_user_interface.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_platform.h"
 
 namespace kora::testing {
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "../support/scripted_user_interface.h"
-#include "../support/temp_folder.h"
-#include "project.h"
-#include "project_file.h"
-#include "project_messages.h"
-#include "shift_jis.h"
+#include "platform/shift_jis.h"
+#include "project/project.h"
+#include "project/project_file.h"
+#include "project/project_messages.h"
+#include "tests/support/scripted_user_interface.h"
+#include "tests/support/temp_folder.h"
 
 namespace kora::testing {
 namespace {

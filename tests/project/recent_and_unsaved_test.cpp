@@ -2,10 +2,10 @@
 // before another project replaces the fields.
 #include <gtest/gtest.h>
 
-#include "../support/scripted_user_interface.h"
-#include "../support/temp_folder.h"
-#include "project.h"
-#include "recent_projects.h"
+#include "project/project.h"
+#include "project/recent_projects.h"
+#include "tests/support/scripted_user_interface.h"
+#include "tests/support/temp_folder.h"
 
 namespace kora::testing {
 namespace {

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "dot_text.h"
-#include "dot_writer.h"
-#include "map_styles.h"
-#include "story_fixture.h"
-#include "story_overview.h"
+#include "storymap/dot_text.h"
+#include "storymap/dot_writer.h"
+#include "storymap/map_styles.h"
+#include "storymap/story_overview.h"
+#include "tests/storymap/story_fixture.h"
 
 using namespace kora::storymap;
 using kora::storymap::fixture::Edge;

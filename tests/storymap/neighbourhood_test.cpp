@@ -1,8 +1,8 @@
 // --from and --depth: the part of the story ahead of one scene.
 #include <gtest/gtest.h>
 
-#include "neighbourhood.h"
-#include "story_fixture.h"
+#include "storymap/neighbourhood.h"
+#include "tests/storymap/story_fixture.h"
 
 using namespace kora::storymap;
 using kora::storymap::fixture::Names;

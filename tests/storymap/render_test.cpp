@@ -6,9 +6,9 @@
 
 #include <map>
 
-#include "dot_writer.h"
-#include "graphviz_render.h"
-#include "story_fixture.h"
+#include "storymap/dot_writer.h"
+#include "storymap/graphviz_render.h"
+#include "tests/storymap/story_fixture.h"
 
 using namespace kora::storymap;
 using kora::storymap::fixture::SmallStory;

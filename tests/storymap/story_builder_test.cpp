@@ -3,11 +3,11 @@
 // nothing reaches gives exactly the expected scenes and edges.
 #include <gtest/gtest.h>
 
-#include "../support/temp_folder.h"
-#include "scenario.h"
-#include "shift_jis.h"
-#include "story_builder.h"
-#include "story_reading.h"
+#include "platform/shift_jis.h"
+#include "storymap/story_builder.h"
+#include "storymap/story_reading.h"
+#include "tests/support/temp_folder.h"
+#include "translator/scenario.h"
 
 using namespace kora;
 using namespace kora::storymap;

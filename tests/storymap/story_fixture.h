@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "story_graph.h"
+#include "storymap/story_graph.h"
 
 namespace kora::storymap::fixture {
 

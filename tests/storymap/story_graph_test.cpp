@@ -2,7 +2,7 @@
 // either side of one.
 #include <gtest/gtest.h>
 
-#include "story_fixture.h"
+#include "tests/storymap/story_fixture.h"
 
 using namespace kora::storymap;
 using kora::storymap::fixture::Edge;

@@ -5,9 +5,9 @@
 
 #include <random>
 
-#include "layout_plan.h"
-#include "story_fixture.h"
-#include "story_overview.h"
+#include "storymap/layout_plan.h"
+#include "storymap/story_overview.h"
+#include "tests/storymap/story_fixture.h"
 
 using namespace kora::storymap;
 using kora::storymap::fixture::Edge;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bmp_writer.h"
+#include "tests/support/bmp_writer.h"
 
 namespace kora::testing {
 

@@ -1,4 +1,4 @@
-#include "bmp_writer.h"
+#include "tests/support/bmp_writer.h"
 
 #include <map>
 #include <stdexcept>

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "rgb_image.h"
+#include "tools/pilrc/rgb_image.h"
 
 namespace kora::testing {
 

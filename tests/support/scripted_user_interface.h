@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "translator.h"
-#include "user_interface.h"
+#include "project/user_interface.h"
+#include "translator/translator.h"
 
 namespace kora::testing {
 

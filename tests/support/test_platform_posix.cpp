@@ -11,8 +11,8 @@
 #include <ctime>
 #include <filesystem>
 
-#include "temp_folder.h"
-#include "test_platform.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_platform.h"
 
 extern char** environ;
 

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "process_windows.h"
-#include "temp_folder.h"
-#include "test_platform.h"
+#include "platform/process_windows.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_platform.h"
 
 namespace kora::testing {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <random>
 
-#include "bitmap_encoder.h"
-#include "bmp_writer.h"
-#include "fake_script_host.h"
-#include "palette.h"
-#include "palm_bitmap_decoder.h"
+#include "tests/support/bmp_writer.h"
+#include "tests/tools/fake_script_host.h"
+#include "tests/tools/palm_bitmap_decoder.h"
+#include "tools/pilrc/bitmap_encoder.h"
+#include "tools/pilrc/palette.h"
 
 namespace kora::tools_test {
 namespace {

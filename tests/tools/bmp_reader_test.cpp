@@ -2,8 +2,8 @@
 // colours, and broken files are refused with a reason.
 #include <gtest/gtest.h>
 
-#include "bmp_reader.h"
-#include "bmp_writer.h"
+#include "tests/support/bmp_writer.h"
+#include "tools/pilrc/bmp_reader.h"
 
 namespace kora::tools_test {
 namespace {

@@ -2,10 +2,10 @@
 // files, exit status and standard error out.
 #include <gtest/gtest.h>
 
-#include "bmp_writer.h"
-#include "fake_script_host.h"
-#include "program_arguments.h"
-#include "tool_runner.h"
+#include "platform/program_arguments.h"
+#include "tests/support/bmp_writer.h"
+#include "tests/tools/fake_script_host.h"
+#include "tests/tools/tool_runner.h"
 
 namespace kora::tools_test {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "script_reader.h"
+#include "tools/pilrc/script_reader.h"
 
 namespace kora::tools_test {
 

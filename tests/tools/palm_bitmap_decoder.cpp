@@ -1,4 +1,4 @@
-#include "palm_bitmap_decoder.h"
+#include "tests/tools/palm_bitmap_decoder.h"
 
 namespace kora::tools_test {
 

@@ -2,11 +2,11 @@
 // from the sample script: every resource with its type, ID and size.
 #include <gtest/gtest.h>
 
-#include "bmp_writer.h"
-#include "fake_script_host.h"
-#include "file_helpers.h"
-#include "program_arguments.h"
-#include "tool_runner.h"
+#include "platform/file_helpers.h"
+#include "platform/program_arguments.h"
+#include "tests/support/bmp_writer.h"
+#include "tests/tools/fake_script_host.h"
+#include "tests/tools/tool_runner.h"
 
 namespace kora::tools_test {
 namespace {

@@ -7,13 +7,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "../support/temp_folder.h"
-#include "build_database.h"
-#include "fake_script_host.h"
-#include "palm_date.h"
-#include "prc_builder.h"
-#include "resource_file_name.h"
-#include "test_platform.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_platform.h"
+#include "tests/tools/fake_script_host.h"
+#include "tools/build_prc/build_database.h"
+#include "tools/build_prc/palm_date.h"
+#include "tools/build_prc/prc_builder.h"
+#include "tools/build_prc/resource_file_name.h"
 
 namespace kora::tools_test {
 namespace {

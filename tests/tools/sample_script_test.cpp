@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "bmp_writer.h"
-#include "fake_script_host.h"
-#include "resource.h"
+#include "tests/support/bmp_writer.h"
+#include "tests/tools/fake_script_host.h"
+#include "tools/pilrc/resource.h"
 
 namespace kora::tools_test {
 namespace {

@@ -2,7 +2,7 @@
 // each construct produces and the errors, with their lines.
 #include <gtest/gtest.h>
 
-#include "fake_script_host.h"
+#include "tests/tools/fake_script_host.h"
 
 namespace kora::tools_test {
 namespace {

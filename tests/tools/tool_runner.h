@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "temp_folder.h"
-#include "test_platform.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_platform.h"
 
 namespace kora::tools_test {
 

@@ -1,5 +1,5 @@
-#include "escaping.h"
-#include "translation_fixture.h"
+#include "tests/translator/translation_fixture.h"
+#include "translator/escaping.h"
 
 namespace kora::testing {
 namespace {

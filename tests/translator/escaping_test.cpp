@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "escaping.h"
+#include "translator/escaping.h"
 
 namespace kora {
 namespace {

@@ -1,4 +1,4 @@
-#include "finding_registry.h"
+#include "translator/finding_registry.h"
 
 #include <gtest/gtest.h>
 

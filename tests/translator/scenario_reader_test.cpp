@@ -1,8 +1,8 @@
-#include "scenario.h"
+#include "translator/scenario.h"
 
 #include <gtest/gtest.h>
 
-#include "translation_fixture.h"
+#include "tests/translator/translation_fixture.h"
 
 namespace kora::testing {
 namespace {

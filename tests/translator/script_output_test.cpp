@@ -1,4 +1,4 @@
-#include "translation_fixture.h"
+#include "tests/translator/translation_fixture.h"
 #include "version.h"
 
 namespace kora::testing {

@@ -1,10 +1,10 @@
-#include "shift_jis_codes.h"
+#include "translator/shift_jis_codes.h"
 
 #include <gtest/gtest.h>
 
-#include "escaping.h"
-#include "shift_jis.h"
-#include "text_case.h"
+#include "platform/shift_jis.h"
+#include "translator/escaping.h"
+#include "translator/text_case.h"
 
 namespace kora {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "../support/temp_folder.h"
-#include "shift_jis.h"
-#include "translator.h"
+#include "platform/shift_jis.h"
+#include "tests/support/temp_folder.h"
+#include "translator/translator.h"
 
 namespace kora::testing {
 

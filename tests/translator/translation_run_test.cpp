@@ -1,5 +1,5 @@
-#include "test_platform.h"
-#include "translation_fixture.h"
+#include "tests/support/test_platform.h"
+#include "tests/translator/translation_fixture.h"
 
 namespace kora::testing {
 namespace {

@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "shift_jis.h"
-#include "translation_window.h"
-#include "window_harness.h"
+#include "platform/shift_jis.h"
+#include "tests/ui/window_harness.h"
+#include "ui/translation_window.h"
 
 using namespace kora;
 using kora::test::FillProject;

@@ -10,10 +10,10 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "compile_messages.h"
-#include "shift_jis.h"
-#include "translation_window.h"
-#include "window_harness.h"
+#include "compile/compile_messages.h"
+#include "platform/shift_jis.h"
+#include "tests/ui/window_harness.h"
+#include "ui/translation_window.h"
 
 using namespace kora;
 using kora::test::FillProject;

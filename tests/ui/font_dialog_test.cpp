@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "font_dialog.h"
-#include "translation_window.h"
-#include "window_harness.h"
+#include "tests/ui/window_harness.h"
+#include "ui/font_dialog.h"
+#include "ui/translation_window.h"
 
 using namespace kora;
 using kora::test::WhenShown;

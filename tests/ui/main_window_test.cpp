@@ -16,13 +16,13 @@
 #include <QTextBrowser>
 #include <QTranslator>
 
-#include "apply_font.h"
-#include "picture_thumbnail.h"
-#include "reference_window.h"
-#include "system_translations.h"
+#include "tests/ui/window_harness.h"
+#include "ui/apply_font.h"
+#include "ui/picture_thumbnail.h"
+#include "ui/reference_window.h"
+#include "ui/system_translations.h"
+#include "ui/window_user_interface.h"
 #include "version.h"
-#include "window_harness.h"
-#include "window_user_interface.h"
 
 using namespace kora;
 using kora::test::DropFiles;

@@ -9,10 +9,10 @@
 #include <QTest>
 #include <memory>
 
-#include "project_file.h"
-#include "project_messages.h"
-#include "recent_projects.h"
-#include "window_harness.h"
+#include "project/project_file.h"
+#include "project/project_messages.h"
+#include "project/recent_projects.h"
+#include "tests/ui/window_harness.h"
 
 using namespace kora;
 using kora::test::DropFiles;

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "qt_settings_store.h"
-#include "window_user_interface.h"
+#include "ui/qt_settings_store.h"
+#include "ui/window_user_interface.h"
 
 using namespace kora;
 

@@ -12,10 +12,10 @@
 #include <atomic>
 #include <future>
 
-#include "../storymap/story_fixture.h"
-#include "story_map_view.h"
-#include "story_map_window.h"
-#include "window_harness.h"
+#include "tests/storymap/story_fixture.h"
+#include "tests/ui/window_harness.h"
+#include "ui/story_map_view.h"
+#include "ui/story_map_window.h"
 
 using namespace kora;
 using namespace kora::storymap;

@@ -6,8 +6,8 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "translation_window.h"
-#include "window_harness.h"
+#include "tests/ui/window_harness.h"
+#include "ui/translation_window.h"
 
 using namespace kora;
 using kora::test::DropFiles;

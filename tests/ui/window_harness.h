@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "../support/scripted_user_interface.h"
-#include "event_loop_yield.h"
-#include "main_window.h"
-#include "program_state.h"
-#include "session.h"
-#include "settings_store.h"
-#include "shift_jis.h"
-#include "translation_window_host.h"
-#include "user_interface.h"
+#include "platform/shift_jis.h"
+#include "project/program_state.h"
+#include "project/settings_store.h"
+#include "project/user_interface.h"
+#include "tests/support/scripted_user_interface.h"
+#include "ui/event_loop_yield.h"
+#include "ui/main_window.h"
+#include "ui/session.h"
+#include "ui/translation_window_host.h"
 
 namespace kora::test {
 

@@ -1,11 +1,11 @@
-#include "build_database.h"
+#include "tools/build_prc/build_database.h"
 
 #include <map>
 
-#include "common/file_error.h"
-#include "prc_builder.h"
-#include "resource_file_name.h"
-#include "staged_file.h"
+#include "platform/staged_file.h"
+#include "tools/build_prc/prc_builder.h"
+#include "tools/build_prc/resource_file_name.h"
+#include "tools/common/file_error.h"
 
 namespace kora::prc {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "command_line.h"
-#include "common/result.h"
+#include "tools/build_prc/command_line.h"
+#include "tools/common/result.h"
 
 namespace kora::prc {
 

@@ -1,6 +1,6 @@
-#include "command_line.h"
+#include "tools/build_prc/command_line.h"
 
-#include "text_suffix.h"
+#include "platform/text_suffix.h"
 
 namespace kora::prc {
 

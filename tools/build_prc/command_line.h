@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "common/result.h"
+#include "tools/common/result.h"
 
 namespace kora::prc {
 

@@ -1,6 +1,6 @@
 #include <time.h>
 
-#include "local_time.h"
+#include "tools/build_prc/local_time.h"
 
 namespace kora::prc {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "build_database.h"
-#include "command_line.h"
-#include "palm_date.h"
-#include "process.h"
-#include "program_arguments.h"
-#include "staged_file.h"
+#include "platform/process.h"
+#include "platform/program_arguments.h"
+#include "platform/staged_file.h"
+#include "tools/build_prc/build_database.h"
+#include "tools/build_prc/command_line.h"
+#include "tools/build_prc/palm_date.h"
 
 namespace {
 

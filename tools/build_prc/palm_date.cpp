@@ -1,8 +1,8 @@
-#include "palm_date.h"
+#include "tools/build_prc/palm_date.h"
 
 #include <string>
 
-#include "local_time.h"
+#include "tools/build_prc/local_time.h"
 
 namespace kora::prc {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "common/result.h"
+#include "tools/common/result.h"
 
 namespace kora::prc {
 

@@ -1,6 +1,6 @@
-#include "prc_builder.h"
+#include "tools/build_prc/prc_builder.h"
 
-#include "common/byte_writer.h"
+#include "tools/common/byte_writer.h"
 
 namespace kora::prc {
 

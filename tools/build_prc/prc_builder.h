@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "resource_file_name.h"
+#include "tools/build_prc/resource_file_name.h"
 
 namespace kora::prc {
 

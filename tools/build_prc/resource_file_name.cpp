@@ -1,6 +1,6 @@
-#include "resource_file_name.h"
+#include "tools/build_prc/resource_file_name.h"
 
-#include "text_suffix.h"
+#include "platform/text_suffix.h"
 
 namespace kora::prc {
 

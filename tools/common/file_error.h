@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "file_helpers.h"
-#include "result.h"
+#include "platform/file_helpers.h"
+#include "tools/common/result.h"
 
 namespace kora::tools {
 

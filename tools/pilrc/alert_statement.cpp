@@ -1,8 +1,8 @@
 #include <optional>
 #include <vector>
 
-#include "common/byte_writer.h"
-#include "parser.h"
+#include "tools/common/byte_writer.h"
+#include "tools/pilrc/parser.h"
 
 namespace kora::pilrc {
 

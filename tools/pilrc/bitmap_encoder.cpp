@@ -1,8 +1,8 @@
-#include "bitmap_encoder.h"
+#include "tools/pilrc/bitmap_encoder.h"
 
-#include "common/byte_writer.h"
-#include "palette.h"
-#include "scanline_compression.h"
+#include "tools/common/byte_writer.h"
+#include "tools/pilrc/palette.h"
+#include "tools/pilrc/scanline_compression.h"
 
 namespace kora::pilrc {
 

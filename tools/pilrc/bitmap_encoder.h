@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "common/result.h"
-#include "rgb_image.h"
+#include "tools/common/result.h"
+#include "tools/pilrc/rgb_image.h"
 
 namespace kora::pilrc {
 

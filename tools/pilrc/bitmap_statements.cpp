@@ -1,9 +1,9 @@
 #include <map>
 #include <vector>
 
-#include "bitmap_encoder.h"
-#include "bmp_reader.h"
-#include "parser.h"
+#include "tools/pilrc/bitmap_encoder.h"
+#include "tools/pilrc/bmp_reader.h"
+#include "tools/pilrc/parser.h"
 
 namespace kora::pilrc {
 

@@ -1,4 +1,4 @@
-#include "bmp_reader.h"
+#include "tools/pilrc/bmp_reader.h"
 
 #include <algorithm>
 #include <array>

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "file_helpers.h"
+#include "platform/file_helpers.h"
 
-#include "common/result.h"
-#include "rgb_image.h"
+#include "tools/common/result.h"
+#include "tools/pilrc/rgb_image.h"
 
 namespace kora::pilrc {
 

@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "tools/pilrc/command_line.h"
 
 namespace kora::pilrc {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "common/result.h"
-#include "script_reader.h"
+#include "tools/common/result.h"
+#include "tools/pilrc/script_reader.h"
 
 namespace kora::pilrc {
 

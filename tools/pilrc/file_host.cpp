@@ -1,12 +1,12 @@
-#include "file_host.h"
+#include "tools/pilrc/file_host.h"
 
 #include <algorithm>
 #include <iostream>
 
-#include "bmp_reader.h"
-#include "common/file_error.h"
-#include "native_path.h"
-#include "shift_jis.h"
+#include "platform/native_path.h"
+#include "platform/shift_jis.h"
+#include "tools/common/file_error.h"
+#include "tools/pilrc/bmp_reader.h"
 
 namespace kora::pilrc {
 

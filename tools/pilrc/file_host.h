@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "script_reader.h"
-#include "staged_file.h"
+#include "platform/staged_file.h"
+#include "tools/pilrc/script_reader.h"
 
 namespace kora::pilrc {
 

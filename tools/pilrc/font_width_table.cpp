@@ -1,4 +1,4 @@
-#include "font_widths.h"
+#include "tools/pilrc/font_widths.h"
 
 #include <array>
 

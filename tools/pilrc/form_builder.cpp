@@ -1,6 +1,6 @@
-#include "form_builder.h"
+#include "tools/pilrc/form_builder.h"
 
-#include "common/byte_writer.h"
+#include "tools/common/byte_writer.h"
 
 namespace kora::pilrc {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "parser.h"
+#include "tools/pilrc/parser.h"
 
 namespace kora::pilrc {
 

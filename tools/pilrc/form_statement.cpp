@@ -1,8 +1,8 @@
 #include <optional>
 
-#include "font_widths.h"
-#include "form_builder.h"
-#include "parser.h"
+#include "tools/pilrc/font_widths.h"
+#include "tools/pilrc/form_builder.h"
+#include "tools/pilrc/parser.h"
 
 namespace kora::pilrc {
 

@@ -1,4 +1,4 @@
-#include "lexer.h"
+#include "tools/pilrc/lexer.h"
 
 namespace kora::pilrc {
 

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
-#include "common/file_error.h"
-#include "file_host.h"
-#include "native_path.h"
-#include "process.h"
-#include "program_arguments.h"
-#include "script_reader.h"
-#include "staged_file.h"
+#include "platform/native_path.h"
+#include "platform/process.h"
+#include "platform/program_arguments.h"
+#include "platform/staged_file.h"
+#include "tools/common/file_error.h"
+#include "tools/pilrc/command_line.h"
+#include "tools/pilrc/file_host.h"
+#include "tools/pilrc/script_reader.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "palette.h"
+#include "tools/pilrc/palette.h"
 
 #include <algorithm>
 #include <utility>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "rgb_image.h"
+#include "tools/pilrc/rgb_image.h"
 
 namespace kora::pilrc {
 

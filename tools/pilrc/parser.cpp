@@ -1,4 +1,4 @@
-#include "parser.h"
+#include "tools/pilrc/parser.h"
 
 namespace kora::pilrc {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <utility>
 
-#include "common/result.h"
-#include "lexer.h"
-#include "script_reader.h"
+#include "tools/common/result.h"
+#include "tools/pilrc/lexer.h"
+#include "tools/pilrc/script_reader.h"
 
 namespace kora::pilrc {
 

@@ -1,4 +1,4 @@
-#include "resource.h"
+#include "tools/pilrc/resource.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "scanline_compression.h"
+#include "tools/pilrc/scanline_compression.h"
 
 namespace kora::pilrc {
 

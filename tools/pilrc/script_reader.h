@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/result.h"
-#include "resource.h"
+#include "tools/common/result.h"
+#include "tools/pilrc/resource.h"
 
 namespace kora::pilrc {
 
