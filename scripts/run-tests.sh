@@ -81,6 +81,7 @@ format_check() {
   if command -v clang-format > /dev/null; then
     (cd "$top" && git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror)
   fi
+  "$top/scripts/ci/check-layers.sh"
 }
 
 normal_build_and_tests() {
@@ -105,7 +106,7 @@ sanitizer_build_tests_and_fuzz() {
   "$top/scripts/run-fuzz-targets.sh" "$top/out-check"
 }
 
-stage "format check" format_check
+stage "format check and layers" format_check
 stage "normal build and tests" normal_build_and_tests
 stage "Debian package: lintian, install, the example, removal" "$top/scripts/ci/package.sh"
 stage_beside "Windows build, its tests under Wine, the zip" "$top/scripts/build-windows.sh"
