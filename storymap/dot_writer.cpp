@@ -29,10 +29,15 @@ std::string MarkLine(const StoryScene& scene) {
     return marks;
 }
 
+// A label as the map writes it, its hidden blanks shown by marks.
+std::string LabelText(const std::string& label) {
+    return HtmlLabelWithVisibleBlanks(label, kBlankMarkColour);
+}
+
 std::string SceneLabel(const StoryScene& scene) {
     std::string label = "<";
     if (const std::string marks = MarkLine(scene); !marks.empty()) label += marks + "<BR/>";
-    label += "<B>" + HtmlLabelText(SceneName(scene)) + "</B><BR/>";
+    label += "<B>" + LabelText(SceneName(scene)) + "</B><BR/>";
     label += Small(kQuietColour, std::to_string(scene.OpeningLine) + "行目");
     if (!scene.FirstText.empty()) {
         label += "<BR/><FONT POINT-SIZE=\"9\">" +
@@ -40,6 +45,17 @@ std::string SceneLabel(const StoryScene& scene) {
     }
     if (scene.LeadsBeyond) label += "<BR/>" + Small(kQuietColour, "この先へ続く…");
     return label + ">";
+}
+
+// Whether a label the map writes shows a blank by a mark: a label of the
+// scenes written, or, on a full map, a label that names no scene.
+bool AnyHiddenBlanks(const StoryGraph& graph, const std::vector<int>& scenes, bool full_map) {
+    for (int scene : scenes)
+        if (HasHiddenBlanks(graph.Scenes[scene].Label)) return true;
+    if (full_map)
+        for (const StoryEdge& edge : graph.Edges)
+            if (edge.To == kNoScene && HasHiddenBlanks(edge.TargetLabel)) return true;
+    return false;
 }
 
 std::string SceneNode(int index) {
@@ -82,8 +98,9 @@ std::string MarkSample(const char* fill, const char* border, const std::string& 
 }
 
 // The legend is one node, a table, so that every layout keeps it in one
-// compact block: the edge kinds as sample arrows, then the scene marks.
-void WriteLegend(std::string& dot, bool overview) {
+// compact block: the edge kinds as sample arrows, then the scene marks, and
+// the marks of hidden blanks when a label on the map has one.
+void WriteLegend(std::string& dot, bool overview, bool hidden_blanks) {
     std::string rows;
     for (EdgeKind kind : {EdgeKind::kJump, EdgeKind::kChoice, EdgeKind::kFlagJump,
                           EdgeKind::kJumpInRect, EdgeKind::kGosub, EdgeKind::kFallThrough}) {
@@ -101,6 +118,12 @@ void WriteLegend(std::string& dot, bool overview) {
         rows += MarkSample(kLoopFill, "#555555", "互いに行き来するシーン");
         rows += MarkSample(kSectionFill, "#555555", "ソースで隣り合うシーン");
     }
+    if (hidden_blanks) {
+        rows += LegendRow(Coloured(kBlankMarkColour, std::string(kFullWidthBlankMark)),
+                          "ラベルの全角空白");
+        rows += LegendRow(Coloured(kBlankMarkColour, std::string(kEndBlankMark)),
+                          "ラベルの前後の半角空白");
+    }
     dot +=
         "  legend [id=\"legend\", shape=plaintext, fontsize=9, margin=0, label=<"
         "<TABLE BORDER=\"1\" COLOR=\"#bbbbbb\" CELLBORDER=\"0\" CELLSPACING=\"2\" "
@@ -116,7 +139,8 @@ std::string GraphHeader(const char* name, const LayoutLimits& limits) {
            "bgcolor=\"white\", pad=0.2";
     dot += LayoutLimitAttributes(limits);
     dot += "];\n";
-    dot += "  node [fontname=\"" + font + "\", fontsize=11, shape=box, margin=\"0.12,0.05\"];\n";
+    dot += "  node [fontname=\"" + font + "\", fontsize=" + std::to_string(kMapFontSize) +
+           ", shape=box, margin=\"0.12,0.05\"];\n";
     dot += "  edge [fontname=\"" + font + "\", fontsize=9, arrowsize=0.7];\n";
     return dot;
 }
@@ -140,7 +164,7 @@ std::string StoryMapDot(const StoryGraph& graph, const LayoutLimits& limits) {
         const std::string name = "missing" + std::to_string(missing_nodes.size());
         missing_nodes[edge.TargetLabel] = name;
         dot += "  " + name + " [id=\"" + name + "\", " + MissingLabelStyle() + ", label=<「" +
-               HtmlLabelText(edge.TargetLabel) + "」<BR/>" +
+               LabelText(edge.TargetLabel) + "」<BR/>" +
                Small(kErrorColour, "ラベルが見つかりません") + ">];\n";
     }
 
@@ -154,7 +178,9 @@ std::string StoryMapDot(const StoryGraph& graph, const LayoutLimits& limits) {
         if (!edge.Text.empty()) dot += ", label=<" + HtmlLabelText(edge.Text) + ">";
         dot += "];\n";
     }
-    WriteLegend(dot, false);
+    std::vector<int> every_scene(graph.Scenes.size());
+    for (size_t i = 0; i < every_scene.size(); ++i) every_scene[i] = static_cast<int>(i);
+    WriteLegend(dot, false, AnyHiddenBlanks(graph, every_scene, true));
     dot += "}\n";
     return dot;
 }
@@ -195,8 +221,8 @@ std::string BoxLabel(const StoryGraph& graph, const OverviewBox& box) {
     std::string label = "<";
     if (const std::string marks = BoxMarkLine(graph, box); !marks.empty()) label += marks + "<BR/>";
     const char* between = box.Kind == BoxKind::kRun ? " → " : " … ";
-    label += "<B>" + HtmlLabelText(SceneName(graph.Scenes[box.First])) + between +
-             HtmlLabelText(SceneName(graph.Scenes[box.Last])) + "</B>, " +
+    label += "<B>" + LabelText(SceneName(graph.Scenes[box.First])) + between +
+             LabelText(SceneName(graph.Scenes[box.Last])) + "</B>, " +
              std::to_string(box.Scenes.size()) + " scenes<BR/>";
     const char* what = box.Kind == BoxKind::kRun    ? "一続き"
                        : box.Kind == BoxKind::kLoop ? "互いに行き来する"
@@ -263,7 +289,12 @@ std::string StoryOverviewDot(const StoryGraph& graph, const StoryOverview& overv
         }
         dot += "];\n";
     }
-    WriteLegend(dot, true);
+    std::vector<int> shown_scenes;
+    for (const OverviewBox& box : overview.Boxes) {
+        shown_scenes.push_back(box.First);
+        if (box.Kind != BoxKind::kScene) shown_scenes.push_back(box.Last);
+    }
+    WriteLegend(dot, true, AnyHiddenBlanks(graph, shown_scenes, false));
     dot += "}\n";
     return dot;
 }

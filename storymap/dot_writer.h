@@ -11,6 +11,8 @@ namespace kora::storymap {
 // The font every text of the map is set in. It must hold the Japanese
 // characters of labels and story text; Debian's fonts-ipafont-gothic has it.
 inline constexpr const char* kMapFontName = "IPAGothic";
+// The size, in points, of the map's main text: the names of scenes and boxes.
+inline constexpr int kMapFontSize = 11;
 
 // How many characters of a scene's first text item its node shows.
 inline constexpr int kFirstTextShown = 12;

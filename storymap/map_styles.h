@@ -27,6 +27,8 @@ inline constexpr const char* kEndingColour = "#3949ab";
 inline constexpr const char* kWarningColour = "#b36b00";
 inline constexpr const char* kErrorColour = "#c62828";
 inline constexpr const char* kQuietColour = "#666666";
+// The marks that show the blanks of a label.
+inline constexpr const char* kBlankMarkColour = "#d81b60";
 
 // The fills of the overview's boxes that hold more than one scene.
 inline constexpr const char* kRunFill = "#f2f2f2";

@@ -7,6 +7,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "storymap/dot_writer.h"
+
 namespace kora {
 namespace {
 
@@ -15,6 +17,9 @@ constexpr double kSmallestZoom = 0.02;
 constexpr double kLargestZoom = 8.0;
 // A press and release further apart than this drag the map instead of clicking.
 constexpr int kClickSlack = 4;
+// Fit stops shrinking where the names of scenes would be smaller than this
+// many pixels: Japanese text below it no longer reads.
+constexpr double kReadableTextPixels = 10;
 
 }  // namespace
 
@@ -33,6 +38,8 @@ void StoryMapView::Clear() {
     map_ = nullptr;
     mark_ = nullptr;
     boxes_.clear();
+    item_per_point_ = 1;
+    home_item_ = -1;
 }
 
 bool StoryMapView::ShowMap(const QByteArray& svg, int item_count, const QString& prefix) {
@@ -51,6 +58,8 @@ bool StoryMapView::ShowMap(const QByteArray& svg, int item_count, const QString&
     if (!view_box.isEmpty()) {
         to_item.scale(drawn.width() / view_box.width(), drawn.height() / view_box.height());
         to_item.translate(-view_box.x(), -view_box.y());
+        // Graphviz draws in points: one user unit of the SVG is one point.
+        item_per_point_ = drawn.height() / view_box.height();
     }
     boxes_.assign(item_count, QRectF());
     for (int i = 0; i < item_count; ++i) {
@@ -76,10 +85,26 @@ void StoryMapView::ZoomOut() {
     ZoomBy(1 / kZoomStep);
 }
 
+double StoryMapView::ReadableZoom() const {
+    const double text_pixels = storymap::kMapFontSize * item_per_point_;
+    return std::min(1.0, kReadableTextPixels / text_pixels);
+}
+
 void StoryMapView::FitToWindow() {
     if (map_ == nullptr) return;
     fitInView(map_, Qt::KeepAspectRatio);
     if (Zoom() > 1) setTransform(QTransform());
+    const double readable = ReadableZoom();
+    if (Zoom() >= readable) return;
+    setTransform(QTransform::fromScale(readable, readable));
+    const QRectF home = SceneBox(home_item_);
+    if (!home.isEmpty()) {
+        centerOn(home.center());
+        return;
+    }
+    const QRectF map = map_->boundingRect();
+    const QRectF seen = mapToScene(viewport()->rect()).boundingRect();
+    centerOn(map.center().x(), map.top() + seen.height() / 2);
 }
 
 int StoryMapView::SceneAt(const QPoint& view_point) const {

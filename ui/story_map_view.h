@@ -25,8 +25,14 @@ class StoryMapView : public QGraphicsView {
 
     void ZoomIn();
     void ZoomOut();
-    // The whole map in the window, never enlarged beyond its own size.
+    // The whole map in the window, never enlarged beyond its own size and
+    // never shrunk below ReadableZoom: a map larger than that scrolls, with
+    // the home item (or the map's top) in sight.
     void FitToWindow();
+    // The item Fit keeps in sight when the whole map does not fit; -1 for the map's top.
+    void SetHomeItem(int item) { home_item_ = item; }
+    // The smallest zoom at which the map's main text is still readable.
+    double ReadableZoom() const;
     double Zoom() const { return transform().m11(); }
 
     // The scene whose box holds the point of the view; -1 for none.
@@ -54,6 +60,8 @@ class StoryMapView : public QGraphicsView {
     QGraphicsSvgItem* map_ = nullptr;
     QGraphicsRectItem* mark_ = nullptr;
     std::vector<QRectF> boxes_;
+    double item_per_point_ = 1;  // the drawn size of one point of the SVG
+    int home_item_ = -1;
     QPoint pressed_at_;
 };
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "storymap/dot_text.h"
 #include "storymap/graphviz_render.h"
 #include "storymap/story_overview.h"
 #include "ui/story_map_view.h"
@@ -24,8 +25,13 @@ QString Utf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A scene's name as the map writes it, its hidden blanks shown by marks.
+std::string ShownName(const storymap::StoryScene& scene) {
+    return storymap::LabelWithVisibleBlanks(storymap::SceneName(scene));
+}
+
 QString SceneLine(const storymap::StoryScene& scene) {
-    return Utf8(storymap::SceneName(scene)) + QStringLiteral(" (%1行目)").arg(scene.OpeningLine);
+    return Utf8(ShownName(scene)) + QStringLiteral(" (%1行目)").arg(scene.OpeningLine);
 }
 
 QListWidget* SceneList(const char* name, QWidget* parent) {
@@ -149,8 +155,8 @@ void StoryMapWindow::OpenBox(int box) {
     const storymap::OverviewBox& chosen = overview_.Boxes[box];
     std::vector<int> scene_of_item;
     storymap::StoryGraph part = storymap::BoxDetail(graph_, chosen.Scenes, &scene_of_item);
-    std::string title = storymap::SceneName(graph_.Scenes[chosen.First]);
-    if (chosen.Scenes.size() > 1) title += " … " + storymap::SceneName(graph_.Scenes[chosen.Last]);
+    std::string title = ShownName(graph_.Scenes[chosen.First]);
+    if (chosen.Scenes.size() > 1) title += " … " + ShownName(graph_.Scenes[chosen.Last]);
     StartDrawing([part = std::move(part), scene_of_item = std::move(scene_of_item),
                   title = std::move(title)] {
         Drawing drawing;
@@ -223,6 +229,13 @@ void StoryMapWindow::ShowDrawing(Drawing drawing) {
         if (!MapView->ShowMap(QByteArray::fromStdString(drawing.map.bytes), items,
                               overview ? "box" : "scene")) {
             MapView->Clear();
+        }
+        // A map too large to read whole opens where the story begins.
+        const auto start = std::find_if(graph_.Scenes.begin(), graph_.Scenes.end(),
+                                        [](const storymap::StoryScene& s) { return s.Start; });
+        if (start != graph_.Scenes.end()) {
+            const auto scene = static_cast<int>(start - graph_.Scenes.begin());
+            MapView->SetHomeItem(overview ? overview_.BoxOfScene[scene] : scene);
         }
         MapStatus->setText(overview
                                ? QString::fromUtf8("%1 シーン、概観 %2 箱 (ダブルクリックで詳しく)")

@@ -215,3 +215,54 @@ TEST(FirstCharacters, CountsCharactersNotBytes) {
     };
     for (const auto& c : cases) EXPECT_EQ(FirstCharacters(c.text, c.count), c.shown) << c.text;
 }
+
+TEST(LabelWithVisibleBlanks, MarksEveryFullWidthBlankAndBlanksAtTheEnds) {
+    const struct {
+        const char* label;
+        const char* shown;
+    } cases[] = {
+        {"森　の家", "森□の家"},    {"　　", "□□"}, {"森 の家", "森 の家"},  // a blank between
+                                                                             // words shows as one
+        {" 森の家  ", "␣森の家␣␣"}, {"   ", "␣␣␣"}, {"森の家", "森の家"},   {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LabelWithVisibleBlanks(c.label), c.shown) << c.label;
+        EXPECT_EQ(HasHiddenBlanks(c.label), std::string(c.label) != c.shown) << c.label;
+    }
+}
+
+// Scenes named "森　家", "森 家" and "森家", and a jump to the label with a
+// full-width blank at its end, never look alike on the map: the hidden
+// blanks are marks in a colour of their own, which the legend explains.
+TEST(StoryMapDot, LabelsShowTheirHiddenBlanksByColouredMarks) {
+    StoryGraph story;
+    story.Scenes = {Scene("森　家", 1), Scene("森 家", 2), Scene("森家", 3), Scene("森□家", 4)};
+    story.Edges = {Edge(0, kNoScene, EdgeKind::kJump, "", "森家　")};
+    const std::string mark =
+        std::string("<FONT COLOR=\"") + kBlankMarkColour + "\">" + "□" + "</FONT>";
+    const ReadGraph graph = ReadDot(StoryMapDot(story));
+    ASSERT_NE(graph, nullptr);
+    EXPECT_NE(Attribute(Node(graph.get(), "scene0"), "label").find("<B>森" + mark + "家</B>"),
+              std::string::npos);
+    EXPECT_NE(Attribute(Node(graph.get(), "scene1"), "label").find("<B>森 家</B>"),
+              std::string::npos);
+    EXPECT_NE(Attribute(Node(graph.get(), "scene3"), "label").find("<B>森□家</B>"),
+              std::string::npos);
+    EXPECT_NE(Attribute(Node(graph.get(), "missing0"), "label").find("「森家" + mark + "」"),
+              std::string::npos);
+    EXPECT_NE(Attribute(Node(graph.get(), "legend"), "label").find("ラベルの全角空白"),
+              std::string::npos);
+
+    const StoryOverview overview = BuildOverview(story, 3);
+    const ReadGraph read_overview = ReadDot(StoryOverviewDot(story, overview));
+    ASSERT_NE(read_overview, nullptr);
+    std::string labels;
+    for (Agnode_t* node = agfstnode(read_overview.get()); node != nullptr;
+         node = agnxtnode(read_overview.get(), node))
+        labels += Attribute(node, "label");
+    EXPECT_NE(labels.find("森" + mark + "家"), std::string::npos) << labels;
+
+    // A map without such labels keeps its legend short.
+    const ReadGraph plain = ReadDot(StoryMapDot(SmallStory()));
+    EXPECT_EQ(Attribute(Node(plain.get(), "legend"), "label").find("全角空白"), std::string::npos);
+}

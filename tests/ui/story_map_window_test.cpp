@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -96,6 +97,7 @@ class StoryMapWindowTest : public QObject {
     void choosingFromTheListsMovesToThatScene();
     void zoomsWithControlAndWheelAndKeys();
     void fitsALargeMapIntoTheWindow();
+    void sceneColumnShowsHiddenBlanks();
     void drawsAgainWhenTheSourceChanges();
     void showsWhyThereIsNoMap();
     void mainWindowCommandMapsTheProjectSource();
@@ -180,24 +182,57 @@ void StoryMapWindowTest::zoomsWithControlAndWheelAndKeys() {
 }
 
 void StoryMapWindowTest::fitsALargeMapIntoTheWindow() {
+    // A small story fits whole.
     FakeReader reader;
+    StoryMapWindow window([] { return std::string("long.txt"); }, std::ref(reader));
+    window.resize(1200, 1000);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Draw(window);
+    auto seen = [&] {
+        return window.MapView->mapToScene(window.MapView->viewport()->rect()).boundingRect();
+    };
+    QVERIFY(window.MapView->Zoom() <= 1);
+    QVERIFY(window.MapView->Zoom() >= window.MapView->ReadableZoom());
+    QVERIFY(seen().adjusted(-1, -1, 1, 1).contains(window.MapView->sceneRect()));
+
+    // A long one is shrunk only as far as its text reads, and scrolls from
+    // where the story begins.
     reader.graph = {};
     for (int i = 0; i < 60; ++i) {
         reader.graph.Scenes.push_back(fixture::Scene("s" + std::to_string(i), i + 1));
         if (i > 0) reader.graph.Edges.push_back(fixture::Edge(i - 1, i, EdgeKind::kJump));
     }
-    StoryMapWindow window([] { return std::string("long.txt"); }, std::ref(reader));
-    window.resize(600, 400);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    reader.graph.Scenes[0].Start = true;
+    StoryMapWindow long_window([] { return std::string("long.txt"); }, std::ref(reader));
+    long_window.resize(600, 400);
+    long_window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&long_window));
+    Draw(long_window);
+    StoryMapView& view = *long_window.MapView;
+    QVERIFY(view.ReadableZoom() < 1);
+    QVERIFY(qAbs(view.Zoom() - view.ReadableZoom()) < 1e-9);
+    const QRectF long_seen = view.mapToScene(view.viewport()->rect()).boundingRect();
+    QVERIFY(!long_seen.contains(view.sceneRect()));
+    QVERIFY(view.verticalScrollBar()->maximum() > 0);
+    QVERIFY(long_seen.contains(view.SceneBox(0)));
+    view.ZoomOut();
+    view.ZoomOut();
+    QVERIFY(view.Zoom() < view.ReadableZoom());
+    long_window.FitAction->trigger();
+    QVERIFY(qAbs(view.Zoom() - view.ReadableZoom()) < 1e-9);
+}
+
+void StoryMapWindowTest::sceneColumnShowsHiddenBlanks() {
+    FakeReader reader;
+    reader.graph = {};
+    reader.graph.Scenes = {fixture::Scene("森　家", 1), fixture::Scene("森 家", 2)};
+    reader.graph.Edges = {fixture::Edge(0, 1, EdgeKind::kJump)};
+    StoryMapWindow window([] { return std::string("story.txt"); }, std::ref(reader));
     Draw(window);
-    QVERIFY(window.MapView->Zoom() < 1);
-    const QRectF seen =
-        window.MapView->mapToScene(window.MapView->viewport()->rect()).boundingRect();
-    QVERIFY(seen.adjusted(-1, -1, 1, 1).contains(window.MapView->sceneRect()));
-    window.MapView->ZoomIn();
-    window.FitAction->trigger();
-    QVERIFY(window.MapView->Zoom() < 1);
+    window.ChooseScene(0);
+    QCOMPARE(window.SceneTitle->text(), QString::fromUtf8("森□家 (1行目)"));
+    QCOMPARE(Entries(*window.ScenesLeadingFrom), QStringList({QString::fromUtf8("森 家 (2行目)")}));
 }
 
 void StoryMapWindowTest::drawsAgainWhenTheSourceChanges() {
