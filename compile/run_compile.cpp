@@ -8,6 +8,7 @@
 #include "compile/compile_messages.h"
 #include "compile/own_build.h"
 #include "compile/picture_pass.h"
+#include "compile/scenario_warnings.h"
 #include "compile/tool_commands.h"
 #include "compile/tool_output.h"
 #include "compile/tool_warnings.h"
@@ -181,6 +182,8 @@ CompileOutcome CompileRun::RunCompile(const std::string& area) {
             stage = ToolStage::kNoScenes;
         } else if (translation_error_ == 0) {
             observer_.TranslationSucceeded();
+            for (const std::string& line : ScenarioWarningLines(source, request_.settings))
+                Log(line);
             // A picture the resource compiler would refuse fails the build
             // before any tool runs, and the log names it at its scenario line.
             observer_.StageStarted(CompileStage::kPictureCheck);

@@ -239,6 +239,30 @@ TEST_F(BuildCommandTest, ScenarioWithoutAnySceneFailsTheBuild) {
     EXPECT_FALSE(fs::exists(PathFromUtf8(novel_ + "story.prc")));
 }
 
+// Mistakes that translate without an error still build, and the build's log
+// tells each as korac check does: the same line, word for word.
+TEST_F(BuildCommandTest, SilentTrapsAreWarnedInTheBuildAsInTheCheck) {
+    WriteFile(novel_ + "story.txt",
+              *Utf8ToShiftJis(":始まり\r\nこんにちは。\r\n\t#WAITFORTAP\r\n#JUMP 次\r\n"
+                              "ここは見えない。\r\n:次\r\n#JUMP 回る\r\n:回る\r\n#JUMP 回る\r\n"));
+    const ProgramRun check = RunProgram(korac_, {"check", novel_ + "story.txt"});
+    std::vector<std::string> warnings;
+    for (size_t at = 0, end; (end = check.output.find('\n', at)) != std::string::npos;
+         at = end + 1) {
+        const std::string line = check.output.substr(at, end - at);
+        if (line.find(": warning: ") != std::string::npos) warnings.push_back(line);
+    }
+    ASSERT_EQ(warnings.size(), 3u) << check.output;
+    EXPECT_EQ(warnings[0].rfind(novel_ + "story.txt:3:2: warning: ", 0), 0u) << warnings[0];
+    EXPECT_NE(warnings[1].find("[W-unreachable-text]"), std::string::npos) << warnings[1];
+    EXPECT_NE(warnings[2].find("[W-endless-loop]"), std::string::npos) << warnings[2];
+
+    EXPECT_EQ(Run({novel_ + "story.txt.krv"}), 0);
+    for (const std::string& warning : warnings)
+        EXPECT_NE(Stderr().find(warning + "\n"), std::string::npos) << Stderr();
+    EXPECT_TRUE(fs::exists(PathFromUtf8(novel_ + "story.prc")));
+}
+
 #ifndef _WIN32
 // On Windows the shell's Open verb takes the PRC; the platform tests cover it.
 TEST_F(BuildCommandTest, InstallHandsThePrcToXdgOpen) {
