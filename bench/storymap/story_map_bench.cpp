@@ -5,6 +5,10 @@
 // story with each.
 //
 //   story_map_bench [SCENES [DENSE_SCENES [ENGINE...]]]   default: 1900 150, no engine
+//   story_map_bench --write-story FILE [SCENES]
+//
+// The second form writes the large story as a Shift-JIS scenario instead, so
+// that the window and korac map can be shown the very story measured.
 //
 // The story is made up, with a fixed seed so every run draws the same one:
 // runs of scenes that fall into each other, jumps ahead, choices of two and
@@ -13,10 +17,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/shift_jis.h"
 #include "storymap/dot_writer.h"
 #include "storymap/graphviz_render.h"
 #include "storymap/map_drawing.h"
@@ -110,6 +117,58 @@ StoryGraph DenseStory(int count) {
     return graph;
 }
 
+// The story as a scenario whose map is the graph: each scene's commands in
+// the order of its edges, a choice's options in one command, #END for an
+// ending and #RETURN for a called scene.
+std::string StoryScenario(const StoryGraph& graph) {
+    std::string text = "#DEFINE 好感度 1\r\n";
+    size_t next_edge = 0;
+    for (size_t i = 0; i < graph.Scenes.size(); ++i) {
+        const StoryScene& scene = graph.Scenes[i];
+        text += ":" + scene.Label + "\r\n" + scene.FirstText + "\r\n";
+        std::vector<const StoryEdge*> choices;
+        bool leaves = false;
+        for (; next_edge < graph.Edges.size() && graph.Edges[next_edge].From == static_cast<int>(i);
+             ++next_edge) {
+            const StoryEdge& edge = graph.Edges[next_edge];
+            const std::string& to = graph.Scenes[edge.To].Label;
+            switch (edge.Kind) {
+                case EdgeKind::kGosub:
+                    text += "#GOSUB " + to + "\r\n";
+                    break;
+                case EdgeKind::kFlagJump:
+                    text += "#FLAGJUMP " + edge.Text + " " + to + "\r\n";
+                    break;
+                case EdgeKind::kJumpInRect:
+                    text += "#JUMPINRECT " + edge.Text + " " + to + "\r\n";
+                    break;
+                case EdgeKind::kChoice:
+                    choices.push_back(&edge);
+                    break;
+                case EdgeKind::kJump:
+                    text += "#JUMP " + to + "\r\n";
+                    leaves = true;
+                    break;
+                case EdgeKind::kFallThrough:
+                    break;
+            }
+        }
+        if (!choices.empty()) {
+            std::string options, labels;
+            for (const StoryEdge* choice : choices) {
+                options += " " + choice->Text;
+                labels += " " + graph.Scenes[choice->To].Label;
+            }
+            text += (choices.size() == 2 ? "#CHOICE2 どうする？" : "#CHOICE どうする？") + options +
+                    labels + "\r\n";
+            leaves = true;
+        }
+        if (scene.Ending) text += "#END\r\n";
+        if (!leaves && !scene.Ending && scene.Label.rfind("サブ", 0) == 0) text += "#RETURN\r\n";
+    }
+    return text;
+}
+
 const char* KindName(MapKind kind) {
     return kind == MapKind::kOverview ? "overview" : "full";
 }
@@ -142,6 +201,18 @@ bool DrawWholeStory(const char* name, const StoryGraph& graph) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 && std::string(argv[1]) == "--write-story") {
+        const int scenes = argc > 3 ? std::atoi(argv[3]) : 1900;
+        const std::optional<std::string> bytes =
+            kora::Utf8ToShiftJis(StoryScenario(MadeUpStory(scenes)));
+        std::ofstream file(argv[2], std::ios::binary);
+        if (!bytes || !(file << *bytes)) {
+            std::printf("could not write %s\n", argv[2]);
+            return 1;
+        }
+        std::printf("wrote the %d-scene story to %s\n", scenes, argv[2]);
+        return 0;
+    }
     const int count = argc > 1 ? std::atoi(argv[1]) : 1900;
     const int dense = argc > 2 ? std::atoi(argv[2]) : 150;
     std::vector<LayoutEngine> engines;
