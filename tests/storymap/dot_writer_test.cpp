@@ -221,9 +221,15 @@ TEST(LabelWithVisibleBlanks, MarksEveryFullWidthBlankAndBlanksAtTheEnds) {
         const char* label;
         const char* shown;
     } cases[] = {
-        {"森　の家", "森□の家"},    {"　　", "□□"}, {"森 の家", "森 の家"},  // a blank between
-                                                                             // words shows as one
-        {" 森の家  ", "␣森の家␣␣"}, {"   ", "␣␣␣"}, {"森の家", "森の家"},   {"", ""},
+        // A blank between words shows as one; blanks at the ends and every
+        // full-width blank are marked.
+        {"森　の家", "森□の家"},
+        {"　　", "□□"},
+        {"森 の家", "森 の家"},
+        {" 森の家  ", "␣森の家␣␣"},
+        {"   ", "␣␣␣"},
+        {"森の家", "森の家"},
+        {"", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LabelWithVisibleBlanks(c.label), c.shown) << c.label;
