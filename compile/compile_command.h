@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,18 @@ class CompileCommand {
                    std::string program_folder);
 
     CompileOutcome CompileProject();
+
+    // CompileProject in three steps, for a front end that runs the compile
+    // on a thread of its own. Begin, on the front end's thread: the busy
+    // refusal, the checks and the capture; nullopt when the compile is
+    // refused, with the outcome in `refused`. Run: the compile itself, on
+    // any thread; it touches neither the program state nor the fields.
+    // Finish, on the front end's thread again: the result kept, a saved
+    // project made the current one, and the busy flag cleared.
+    std::optional<CompileRequest> Begin(CompileOutcome& refused);
+    CompileResult Run(const CompileRequest& request, CompileObserver& observer,
+                      StopToken stop) const;
+    CompileOutcome Finish(const CompileRequest& request, CompileResult result);
 
     // The result of the last compile that ran.
     const CompileResult& LastResult() const { return last_; }

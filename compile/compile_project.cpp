@@ -34,32 +34,50 @@ CompileCommand::CompileCommand(ProgramState& state, ProjectFields& fields, UserI
       program_folder_(std::move(program_folder)),
       open_with_shell_(OpenWithShell) {}
 
-CompileOutcome CompileCommand::CompileProject() {
+std::optional<CompileRequest> CompileCommand::Begin(CompileOutcome& refused) {
     // The window stays responsive during a compile, so the button can be
     // pressed again; the folder and the script belong to the running one.
     if (state_.IsBusy) {
         ui_.Beep();
-        return CompileOutcome::kRefusedBusy;
+        refused = CompileOutcome::kRefusedBusy;
+        return std::nullopt;
     }
     if (std::optional<std::string> failed = FirstFailedCheck(fields_)) {
         ui_.ShowMessage(*failed);
-        return CompileOutcome::kCheckFailed;
+        refused = CompileOutcome::kCheckFailed;
+        return std::nullopt;
     }
     state_.IsBusy = true;
+    CompileRequest request = CaptureCompileRequest(state_, fields_, program_folder_);
+    request.open_with_shell = open_with_shell_;
+    return request;
+}
+
+CompileResult CompileCommand::Run(const CompileRequest& request, CompileObserver& observer,
+                                  StopToken stop) const {
+    return Compiler(*files_).Run(request, observer, std::move(stop));
+}
+
+CompileOutcome CompileCommand::Finish(const CompileRequest& request, CompileResult result) {
+    last_ = std::move(result);
+    // A project saved by the compile is the current one from then on.
+    if (last_.project_saved)
+        state_.CurrentProject = *last_.project_saved ? request.source : std::string();
+    state_.IsBusy = false;
+    return last_.outcome;
+}
+
+CompileOutcome CompileCommand::CompileProject() {
+    CompileOutcome refused = CompileOutcome::kRefusedBusy;
+    std::optional<CompileRequest> request = Begin(refused);
+    if (!request) return refused;
     struct BusyClearer {
         bool& busy;
         ~BusyClearer() { busy = false; }
     } busy_clearer{state_.IsBusy};
-
-    CompileRequest request = CaptureCompileRequest(state_, fields_, program_folder_);
-    request.open_with_shell = open_with_shell_;
     UserInterfaceObserver observer(ui_);
-    last_ =
-        Compiler(*files_).Run(request, observer, StopToken([this] { return ui_.StopRequested(); }));
-    // A project saved by the compile is the current one from then on.
-    if (last_.project_saved)
-        state_.CurrentProject = *last_.project_saved ? request.source : std::string();
-    return last_.outcome;
+    return Finish(*request,
+                  Run(*request, observer, StopToken([this] { return ui_.StopRequested(); })));
 }
 
 }  // namespace kora

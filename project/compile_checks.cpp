@@ -72,18 +72,37 @@ bool PalmNameRefused(const std::string& name) {
     return bytes && bytes->size() > kPalmNameByteLimit;
 }
 
+namespace {
+
+std::optional<std::string> TextOutOfBounds(const FieldBound& bound, const std::string& text,
+                                           size_t byte_limit) {
+    const std::string name = std::string("「") + bound.name + "」";
+    if (bound.text ? HasControlCharacter(text) : HasLineBreak(text))
+        return name + "に改行や制御文字は使えません";
+    const size_t limit = byte_limit != 0 ? byte_limit : kProjectLineLimit;
+    const size_t bytes = ShiftJisByteCount(text);
+    if (bytes > limit) {
+        return name + "が長すぎます (Shift-JISで" + std::to_string(limit) + "バイトまで、" +
+               std::to_string(bytes) + "バイトあります)";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> FieldOutOfBounds(const ProjectFields& fields) {
     for (const FieldBound& bound : kFieldBounds) {
-        const std::string text = fields.Text(bound.field);
-        const std::string name = std::string("「") + bound.name + "」";
-        if (bound.text ? HasControlCharacter(text) : HasLineBreak(text))
-            return name + "に改行や制御文字は使えません";
-        const size_t limit = bound.byte_limit != 0 ? bound.byte_limit : kProjectLineLimit;
-        const size_t bytes = ShiftJisByteCount(text);
-        if (bytes > limit) {
-            return name + "が長すぎます (Shift-JISで" + std::to_string(limit) + "バイトまで、" +
-                   std::to_string(bytes) + "バイトあります)";
-        }
+        if (auto out = TextOutOfBounds(bound, fields.Text(bound.field), bound.byte_limit))
+            return out;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> FieldTextOutOfBounds(TextField field, const std::string& text) {
+    for (const FieldBound& bound : kFieldBounds) {
+        if (bound.field != field) continue;
+        return TextOutOfBounds(
+            bound, text, field == TextField::PalmName ? kPalmNameByteLimit : bound.byte_limit);
     }
     return std::nullopt;
 }

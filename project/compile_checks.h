@@ -27,6 +27,11 @@ inline constexpr size_t kTitleTextByteLimit = 255;
 // is within bounds. The name on the handheld has its own check.
 std::optional<std::string> FieldOutOfBounds(const ProjectFields& fields);
 
+// The same bound for one field's text, as a window checks it while it is
+// typed; for the name on the handheld its Shift-JIS bytes count as well
+// (kPalmNameByteLimit), which the compile checks with its own message.
+std::optional<std::string> FieldTextOutOfBounds(TextField field, const std::string& text);
+
 // True when the name on the handheld is too long or ends in "_S".
 bool PalmNameRefused(const std::string& name);
 

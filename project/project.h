@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "project/program_state.h"
@@ -28,6 +29,10 @@ class ProjectCommands {
     // the source beside the project file, is the one meant and the source field takes
     // it. Returns what the project named when it was replaced.
     std::optional<std::string> OpenProject(const std::string& Filename);
+    // The line that says why the project opened last builds another source
+    // than the one it names (SourceChoiceNote), handed out once; empty when
+    // it builds its own or was handed out already.
+    std::string TakeSourceNote() { return std::exchange(last_source_note_, std::string()); }
     void NewProject();
     // Why the last LoadProject failed, for front ends that can say more than
     // the message box: the project file, the line and the reason. Empty
@@ -75,6 +80,7 @@ class ProjectCommands {
     SettingsStore& store_;
     UserInterface& ui_;
     std::optional<LoadFault> last_load_fault_;
+    std::string last_source_note_;
     // The opened project whose source field names another file than the
     // source beside it: saves of that source go to the project's own file.
     struct OpenedElsewhere {

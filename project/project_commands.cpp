@@ -41,11 +41,13 @@ void ProjectCommands::LoadProject(const std::string& Filename) {
 
 std::optional<std::string> ProjectCommands::OpenProject(const std::string& Filename) {
     opened_elsewhere_.reset();
+    last_source_note_.clear();
     LoadProject(Filename);
     if (!FileExists(Filename) || state_.CurrentProject != Filename) return std::nullopt;
     std::optional<std::string> replaced = ChooseProjectSource(fields_, Filename);
     const std::string source = fields_.Text(TextField::SourceFile);
     if (source != Filename) opened_elsewhere_ = OpenedElsewhere{source, Filename};
+    if (replaced) last_source_note_ = SourceChoiceNote(*replaced, source);
     return replaced;
 }
 

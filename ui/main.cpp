@@ -11,6 +11,7 @@
 #include "ui/system_translations.h"
 #include "ui/translation_window_host.h"
 #include "ui/window_user_interface.h"
+#include "ui/worker_commands.h"
 #include "version.h"
 
 namespace {
@@ -58,12 +59,14 @@ int main(int argc, char** argv) {
     // The close steps have run; every window goes, and no handler after them.
     session.Window().SetProgramEnd([] { QCoreApplication::exit(0); });
     session.Start(kora::ArgumentText(QCoreApplication::arguments()));
-    // SIGTERM, SIGINT or SIGHUP: a running compile sees the stop, ends its tool and
-    // cleans up; the program quits once it has.
+    // SIGTERM, SIGINT or SIGHUP: a running compile sees the stop at its next
+    // source line or tool poll, ends its tool and cleans up, without further
+    // questions; the program quits once it has (the session waits for it).
     kora::CatchQuitSignals();
     QTimer stop_signal_watch;
-    QObject::connect(&stop_signal_watch, &QTimer::timeout, [] {
+    QObject::connect(&stop_signal_watch, &QTimer::timeout, [&session] {
         if (const int signal_number = kora::QuitSignalCaught()) {
+            session.Window().Work().StopForQuit();
             QCoreApplication::exit(128 + signal_number);
         }
     });

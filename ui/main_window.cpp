@@ -6,11 +6,17 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
 
 #include "check/check_output.h"
 #include "compile/compile_command.h"
@@ -25,6 +31,7 @@
 #include "ui/picture_thumbnail.h"
 #include "ui/reference_window.h"
 #include "ui/story_map_window.h"
+#include "ui/worker_commands.h"
 #include "version.h"
 
 namespace kora {
@@ -88,6 +95,24 @@ QString FolderOf(const std::string& path) {
     return QString::fromStdString(DirectoryPart(path));
 }
 
+// The steps of a compile as the status bar names them, in their order.
+constexpr CompileStage kStages[] = {CompileStage::kTranslation, CompileStage::kPictureCheck,
+                                    CompileStage::kResourceCompiler, CompileStage::kPrcBuilder};
+
+const char* StageName(CompileStage stage) {
+    switch (stage) {
+        case CompileStage::kTranslation:
+            return "シナリオの変換";
+        case CompileStage::kPictureCheck:
+            return "画像の確認";
+        case CompileStage::kResourceCompiler:
+            return "リソースコンパイラ";
+        case CompileStage::kPrcBuilder:
+            return "PRCビルダー";
+    }
+    return "";
+}
+
 }  // namespace
 
 MainWindow::MainWindow(ProgramState& state, UserInterface& ui) : state_(state), ui_(ui) {
@@ -109,6 +134,13 @@ void MainWindow::Attach(ProjectCommands& commands, CompileCommand& compiler,
     commands_ = &commands;
     compiler_ = &compiler;
     recent_ = &recent;
+    work_ = new WorkerCommands(state_, compiler, ui_, this);
+    connect(work_, &WorkerCommands::WorkStarted, this,
+            [this](bool compile) { WorkStarted(compile); });
+    connect(work_, &WorkerCommands::StageStarted, this,
+            [this](CompileStage stage) { StageStarted(stage); });
+    connect(work_, &WorkerCommands::WorkFinished, this, [this] { WorkFinished(); });
+    connect(CancelButton, &QPushButton::clicked, work_, &WorkerCommands::Stop);
     RefreshRecentMenu();
 }
 
@@ -149,6 +181,57 @@ void MainWindow::RefreshThumbnails() {
     Thumbnail8->ShowFile(PictureFilePath(source, Text8->text()));
     Thumbnail9->ShowFile(PictureFilePath(source, Text9->text()));
     Thumbnail10->ShowFile(PictureFilePath(source, Text10->text()));
+}
+
+void MainWindow::WorkStarted(bool compile) {
+    WorkStage->setText(QString::fromUtf8(compile ? "コンパイル中" : "チェック中"));
+    // A check has no stages: the bar only shows that it runs.
+    WorkProgress->setRange(0, compile ? static_cast<int>(std::size(kStages)) : 0);
+    WorkProgress->setValue(0);
+    CancelButton->setVisible(compile);
+    CancelButton->setEnabled(true);
+    WorkStage->show();
+    WorkProgress->show();
+    if (compile) SetFieldsReadOnly(true);
+}
+
+void MainWindow::StageStarted(CompileStage stage) {
+    const int index = static_cast<int>(std::find(std::begin(kStages), std::end(kStages), stage) -
+                                       std::begin(kStages));
+    WorkStage->setText(QString("%1 (%2/%3)")
+                           .arg(QString::fromUtf8(StageName(stage)))
+                           .arg(index + 1)
+                           .arg(std::size(kStages)));
+    WorkProgress->setValue(index);
+}
+
+void MainWindow::WorkFinished() {
+    WorkStage->hide();
+    WorkProgress->hide();
+    CancelButton->hide();
+    SetFieldsReadOnly(false);
+    RememberCurrentProject();
+}
+
+void MainWindow::SetFieldsReadOnly(bool read_only) {
+    for (QLineEdit* box : {Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text9, Text10})
+        box->setReadOnly(read_only);
+    for (QWidget* control : std::initializer_list<QWidget*>{Check3, Check4, Check5})
+        control->setEnabled(!read_only);
+    for (QAction* command : {MENU_NEWPRJ, MENU_OPENPRJ}) command->setEnabled(!read_only);
+    MENU_RECENT->setEnabled(!read_only && !recent_->List().empty());
+}
+
+bool MainWindow::FieldsMayChange() {
+    if (!work_->CompileRunning()) return true;
+    ui_.Beep();
+    return false;
+}
+
+void MainWindow::ShowNote(const std::string& text, int milliseconds) {
+    const QString note = QString::fromStdString(text);
+    statusBar()->showMessage(note, milliseconds);
+    statusBar()->setToolTip(note);
 }
 
 void MainWindow::Form_Load() {
@@ -222,10 +305,12 @@ void MainWindow::SetCheck(CheckField field, int state) {
 }
 
 void MainWindow::MENU_NEWPRJ_Click() {
+    if (!FieldsMayChange()) return;
     commands_->NewProject();
 }
 
 void MainWindow::MENU_OPENPRJ_Click() {
+    if (!FieldsMayChange()) return;
     QFileDialog chooser(this, "Open Project");
     UseOwnChooser(chooser, "OpenProjectDialog");
     chooser.setNameFilter("KORA project (*.krv)");
@@ -241,12 +326,13 @@ void MainWindow::MENU_OPENPRJ_Click() {
 }
 
 void MainWindow::OpenRecentProject(const std::string& source_path) {
-    if (!MayReplaceProject()) return;
+    if (!FieldsMayChange() || !MayReplaceProject()) return;
     commands_->OpenProject(source_path);
     RememberCurrentProject();
 }
 
 void MainWindow::ChooseImageFile(TextField field) {
+    if (!FieldsMayChange()) return;
     const std::string source = Text(TextField::SourceFile);
     if (source.empty()) {
         ui_.ShowMessage(kNotInSourceFolderMessage);
@@ -269,9 +355,12 @@ bool MainWindow::MayReplaceProject() {
     return !commands_->HasUnsavedEdits() || ui_.AskYesNo(Question::kUnsavedEdits);
 }
 
+// Every command that may open a project ends here: a project that builds
+// another source than the one it names says so in the status bar.
 void MainWindow::RememberCurrentProject() {
     recent_->Add(state_.CurrentProject);
     RefreshRecentMenu();
+    if (const std::string note = commands_->TakeSourceNote(); !note.empty()) ShowNote(note);
 }
 
 void MainWindow::RefreshRecentMenu() {
@@ -285,7 +374,7 @@ void MainWindow::RefreshRecentMenu() {
         entry->setEnabled(FileExists(source));
         connect(entry, &QAction::triggered, this, [this, source] { OpenRecentProject(source); });
     }
-    MENU_RECENT->setEnabled(!recent.empty());
+    MENU_RECENT->setEnabled(!recent.empty() && !(work_ && work_->CompileRunning()));
 }
 
 void MainWindow::MENU_Savesettings_Click() {
@@ -304,24 +393,19 @@ void MainWindow::MENU_EXIT_Click() {
 }
 
 void MainWindow::MENU_COMPILE_Click() {
-    compiler_->CompileProject();
-    RememberCurrentProject();
+    // A compile that starts is remembered when it ends.
+    if (!work_->StartCompile()) RememberCurrentProject();
 }
 
 void MainWindow::MENU_CHECK_Click() {
-    // The translation window and its log belong to the running compile.
-    if (state_.IsBusy) {
-        ui_.Beep();
-        return;
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const CheckReport report = CheckProjectFields(*this);
-    QApplication::restoreOverrideCursor();
-    ui_.ShowTranslationWindow(Text(TextField::SourceFile));
-    TranslatorHost& log = ui_.TranslationLog();
-    log.ClearLog();
-    for (const FileFinding& finding : report.Findings) log.AppendLogLine(FindingLine(finding));
-    log.AppendLogLine(SummaryLine(report));
+    const std::string source = Text(TextField::SourceFile);
+    work_->StartCheck(*this, [this, source](const CheckReport& report) {
+        ui_.ShowTranslationWindow(source);
+        TranslatorHost& log = ui_.TranslationLog();
+        log.ClearLog();
+        for (const FileFinding& finding : report.Findings) log.AppendLogLine(FindingLine(finding));
+        log.AppendLogLine(SummaryLine(report));
+    });
 }
 
 void MainWindow::MENU_REFERENCE_Click() {
@@ -350,8 +434,7 @@ void MainWindow::MENU_STORYMAP_Click() {
 }
 
 void MainWindow::Command1_Click() {
-    compiler_->CompileProject();
-    RememberCurrentProject();
+    MENU_COMPILE_Click();
 }
 
 bool MainWindow::Form_Unload() {
@@ -379,23 +462,28 @@ void MainWindow::dropEvent(QDropEvent* event) {
 }
 
 void MainWindow::FilesDroppedOnWindow(const std::vector<std::string>& paths) {
+    if (!FieldsMayChange()) return;
     commands_->DropOnWindow(paths);
     RememberCurrentProject();
 }
 
 void MainWindow::SourceDropped(const std::vector<std::string>& paths) {
+    if (!FieldsMayChange()) return;
     commands_->DropOnSourceField(paths);
 }
 
 void MainWindow::LargeIconDropped(const std::vector<std::string>& paths) {
+    if (!FieldsMayChange()) return;
     commands_->DropOnImageField(TextField::LargeIcon, paths);
 }
 
 void MainWindow::TitlePictureDropped(const std::vector<std::string>& paths) {
+    if (!FieldsMayChange()) return;
     commands_->DropOnImageField(TextField::TitlePicture, paths);
 }
 
 void MainWindow::SmallIconDropped(const std::vector<std::string>& paths) {
+    if (!FieldsMayChange()) return;
     commands_->DropOnImageField(TextField::SmallIcon, paths);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "compile/compile_request.h"
 #include "project/program_state.h"
 #include "project/project_fields.h"
 
@@ -13,6 +14,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QProgressBar;
 class QPushButton;
 
 namespace kora {
@@ -25,10 +27,13 @@ class StoryMapWindow;
 class ProjectCommands;
 class RecentProjects;
 class UserInterface;
+class WorkerCommands;
 
 // The main window. It shows the project fields, which the core reads and
 // writes live through ProjectFields, and forwards every command, drop and
-// close to the core.
+// close to the core. Compile and Check run on a worker thread: meanwhile the
+// status bar shows the stage, a compile can be cancelled there, and the
+// project fields are read-only while a compile runs.
 class MainWindow : public QMainWindow, public ProjectFields {
     Q_OBJECT
 
@@ -44,6 +49,8 @@ class MainWindow : public QMainWindow, public ProjectFields {
     // The folder the program and its files are installed in.
     void SetProgramFolder(std::string folder) { program_folder_ = std::move(folder); }
     ReferenceWindow* Reference() const { return reference_; }
+    // The compile and check running on the worker thread.
+    WorkerCommands& Work() { return *work_; }
 
     void Form_Load();
     FontDialog& FontChooser();   // loaded on the first use of the font command
@@ -67,10 +74,14 @@ class MainWindow : public QMainWindow, public ProjectFields {
     void MENU_Savesettings_Click();
     void MENU_FONT_Click();
     void MENU_EXIT_Click();
+    // Starts a compile on the worker thread; the fields become read-only
+    // until it ends.
     void MENU_COMPILE_Click();
     // Lists every finding of the project as the fields hold it now in the
     // translation window's log, then the count of errors and warnings;
-    // refused with a beep while a compile runs, as Compile is.
+    // refused with a beep while a compile runs, as Compile is. The check
+    // runs on the worker thread and reads the fields as they were when it
+    // was chosen.
     void MENU_CHECK_Click();
     // Help > Scenario language reference: the reference installed in the
     // program folder, in a window of its own; a message when it is missing.
@@ -94,6 +105,11 @@ class MainWindow : public QMainWindow, public ProjectFields {
     QCheckBox *Check1, *Check2, *Check3, *Check4;
     QPushButton* Check5;  // a check box shown as a toggle button
     QPushButton* Command1;
+    // In the status bar while work runs: the stage, its progress, and the
+    // button that stops a compile.
+    QLabel* WorkStage;
+    QProgressBar* WorkProgress;
+    QPushButton* CancelButton;
     QMenu *FileMenu, *HelpMenu, *MENU_RECENT;
     QAction *MENU_NEWPRJ, *MENU_OPENPRJ, *MENU_Savesettings, *MENU_DELIM1, *MENU_FONT, *MENU_DELIM2,
         *MENU_EXIT, *MENU_COMPILE, *MENU_CHECK, *MENU_REFERENCE, *MENU_VERSION;
@@ -114,6 +130,14 @@ class MainWindow : public QMainWindow, public ProjectFields {
     bool MayReplaceProject();
     void RefreshRecentMenu();
     void RefreshThumbnails();
+    void WorkStarted(bool compile);
+    void StageStarted(CompileStage stage);
+    void WorkFinished();
+    void SetFieldsReadOnly(bool read_only);
+    // False, with a beep, while a compile runs: the fields belong to it.
+    bool FieldsMayChange();
+    // A line for the person in the status bar, whole in its tool tip.
+    void ShowNote(const std::string& text, int milliseconds = 0);
 
     ProgramState& state_;
     UserInterface& ui_;
@@ -123,6 +147,7 @@ class MainWindow : public QMainWindow, public ProjectFields {
     FontDialog* font_dialog_ = nullptr;
     StoryMapWindow* story_map_ = nullptr;
     ReferenceWindow* reference_ = nullptr;
+    WorkerCommands* work_ = nullptr;
     std::string program_folder_;
     std::function<void()> program_end_;
 };

@@ -6,15 +6,19 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
+#include <initializer_list>
+#include <string>
 
 #include "project/project_fields.h"
+#include "ui/field_bound_validator.h"
 #include "ui/layout_font.h"
 #include "ui/main_window.h"
 #include "ui/picture_thumbnail.h"
 #include "ui/twips.h"
-#include "ui/typed_length_validator.h"
 
 namespace kora {
 
@@ -88,10 +92,8 @@ void MainWindow::CreateControls() {
     Text2 = TextBox("Text2", client);
     Label7 = CaptionLabel("Label7", "パーム上での名前", client);
     Text7 = TextBox("Text7", client);
-    Text7->setValidator(new TypedLengthValidator(*Text7, kPalmNameLimit));
     Label3 = CaptionLabel("Label3", "クリエイターID", client);
     Text3 = TextBox("Text3", client);
-    Text3->setValidator(new TypedLengthValidator(*Text3, kCreatorIdLimit));
     Label4 = CaptionLabel("Label4", "シナリオ名", client);
     Text4 = TextBox("Text4", client);
     Label5 = CaptionLabel("Label5", "作者", client);
@@ -137,6 +139,33 @@ void MainWindow::CreateControls() {
     rows->addStretch(1);
     rows->addWidget(Check5);
     rows->addWidget(Command1);
+
+    // Each box refuses, as it is typed, what the compile would refuse; the
+    // box of the name on the handheld and of the creator also stop at the
+    // characters they take.
+    for (int index = static_cast<int>(TextField::SourceFile);
+         index <= static_cast<int>(TextField::SmallIcon); ++index) {
+        const auto field = static_cast<TextField>(index);
+        const int characters = field == TextField::PalmName    ? kPalmNameLimit
+                               : field == TextField::CreatorId ? kCreatorIdLimit
+                                                               : 0;
+        Box(field)->setValidator(new FieldBoundValidator(
+            *Box(field), field, characters,
+            [this](const std::string& message) { ShowNote(message, 8000); }));
+    }
+
+    statusBar()->setObjectName("StatusBar");
+    statusBar()->setSizeGripEnabled(false);
+    WorkStage = Named(new QLabel(statusBar()), "WorkStage");
+    WorkProgress = Named(new QProgressBar(statusBar()), "WorkProgress");
+    WorkProgress->setTextVisible(false);
+    WorkProgress->setMaximumWidth(TwipsToPixels(1200));
+    CancelButton = Named(new QPushButton(QString::fromUtf8("中止"), statusBar()), "CancelButton");
+    statusBar()->addPermanentWidget(WorkStage, 1);
+    statusBar()->addPermanentWidget(WorkProgress);
+    statusBar()->addPermanentWidget(CancelButton);
+    for (QWidget* control : std::initializer_list<QWidget*>{WorkStage, WorkProgress, CancelButton})
+        control->hide();
 }
 
 void MainWindow::CreateMenus() {

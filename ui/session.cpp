@@ -2,6 +2,7 @@
 
 #include "compile/compile_messages.h"
 #include "ui/translation_window_host.h"
+#include "ui/worker_commands.h"
 
 namespace kora {
 
@@ -19,6 +20,11 @@ Session::Session(ProgramState& state, SettingsStore& store, UserInterface& ui,
     translation_.SetCloseWhileBusy([this] { return CloseTranslationWindowWhileBusy(); });
 }
 
+Session::~Session() {
+    main_window_.Work().StopForQuit();
+    main_window_.Work().WaitUntilIdle();
+}
+
 void Session::Start(const std::string& argument_text) {
     main_window_.Form_Load();
     main_window_.show();
@@ -31,6 +37,7 @@ bool Session::CloseTranslationWindowWhileBusy() {
     // offers to stop it, and the compile then cleans up and clears IsBusy.
     if (!ui_.AskYesNo(Question::kStopTool)) return false;
     translation_.RequestStop();
+    main_window_.Work().Stop();
     return true;
 }
 

@@ -20,6 +20,9 @@ class Session {
   public:
     Session(ProgramState& state, SettingsStore& store, UserInterface& ui,
             TranslationWindowHost& translation, std::string program_folder);
+    // Stops the work still running on the worker thread and waits for its
+    // end, while the core it uses is still there.
+    ~Session();
 
     // The start-up: the main window's load, the window shown, then the
     // argument text handed to the project commands.

@@ -1,13 +1,15 @@
-// Compiles a large scenario (about 1,900 scenes) through the main window on
-// the offscreen platform with the real tools of the program folder, and
-// reports the longest gap between two passes of the event loop: the longest
-// time the window could not react. For comparison it also times the same
-// compile by the core alone, with a yield that does nothing.
+// Compiles, checks and maps a large scenario (about 1,900 scenes) through the
+// main window on the offscreen platform with the real tools of the program
+// folder, and reports for each the longest gap between two passes of the
+// event loop: the longest time the window could not react. For comparison it
+// also times the same compile by the core alone. It prints figures and never
+// fails on time.
 //
 //   event_loop_gap_bench [SCENES]
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,10 +20,12 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "platform/shift_jis.h"
 #include "tests/ui/window_harness.h"
+#include "ui/story_map_window.h"
 
 namespace {
 
@@ -139,6 +143,38 @@ void PrintMessages(const char* who, const std::vector<std::string>& messages) {
         std::printf("  %s said: %s\n", who, message.c_str());
 }
 
+struct Gap {
+    qint64 elapsed_ms = 0;
+    qint64 longest_ns = 0;
+    qint64 longest_ended_ms = 0;
+    long passes = 0;
+};
+
+// Runs a command of the window and the event loop until done() says the
+// command has ended, with a probe watching the loop the whole time. A
+// command that runs to its end inside the call is measured the same way.
+Gap Measure(const std::function<void()>& command, const std::function<bool()>& done) {
+    LoopProbe probe;
+    probe.Start();
+    QElapsedTimer timer;
+    timer.start();
+    {
+        QuietStandardOutput quiet;
+        command();
+        while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    // The passes that were due while the command ran are delivered first.
+    QCoreApplication::processEvents();
+    probe.Stop();
+    return {timer.elapsed(), probe.LongestGapNs(), probe.LongestGapEndedMs(), probe.Passes()};
+}
+
+void Report(const char* what, const Gap& gap) {
+    std::printf("%-10s %6lld ms, %7ld event-loop passes, longest gap %7.1f ms (ended %lld ms in)\n",
+                what, static_cast<long long>(gap.elapsed_ms), gap.passes, gap.longest_ns / 1e6,
+                static_cast<long long>(gap.longest_ended_ms));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -182,27 +218,22 @@ int main(int argc, char** argv) {
         QDir::setCurrent(previous_folder);
     }
 
-    // Through the main window, with the window system's yield.
+    // Through the main window: a compile, a check and a map of the story,
+    // each measured from the command until the window shows its end.
     WindowHarness harness;
     harness.session.Start("");
     Fill(harness.Window(), PrepareSource(root, "window", scenario));
-    LoopProbe probe;
-    probe.Start();
-    QElapsedTimer timer;
-    timer.start();
-    {
-        QuietStandardOutput quiet;
-        harness.Window().Command1->click();
-    }
-    const qint64 window_ms = timer.elapsed();
-    probe.Stop();
+    kora::MainWindow& window = harness.Window();
+    const auto idle = [&] { return !harness.state.IsBusy; };
+    const Gap compile = Measure([&] { window.Command1->click(); }, idle);
     QDir::setCurrent(previous_folder);
-
-    std::printf("through the window: %4lld ms\n", static_cast<long long>(window_ms));
+    Report("compile", compile);
     PrintMessages("window", harness.ui.messages);
-    std::printf("event-loop passes: %ld\n", probe.Passes());
-    std::printf(
-        "longest event-loop gap: %.1f ms, ended %lld ms into the compile (target at most 50 ms)\n",
-        probe.LongestGapNs() / 1e6, static_cast<long long>(probe.LongestGapEndedMs()));
+    const Gap check = Measure([&] { window.MENU_CHECK->trigger(); }, idle);
+    Report("check", check);
+    const Gap map = Measure([&] { window.MENU_STORYMAP->trigger(); },
+                            [&] { return !window.StoryMap().IsDrawing(); });
+    Report("story map", map);
+    std::printf("goal: a longest gap of at most 16 ms for each\n");
     return 0;
 }

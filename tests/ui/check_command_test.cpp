@@ -83,6 +83,7 @@ void CheckCommandTest::checkListsEveryFindingAndTheSummary() {
     harness.translation.AppendLogLine("an earlier run");
 
     harness.Window().MENU_CHECK->trigger();
+    harness.WaitForWork();
 
     TranslationWindow& log = harness.translation.Form();
     QVERIFY(log.isVisible());
@@ -104,6 +105,7 @@ void CheckCommandTest::checkReadsTheFieldsAsTheyStandNow() {
     harness.Window().Text10->setText("gone.bmp");
 
     harness.Window().MENU_CHECK->trigger();
+    harness.WaitForWork();
 
     QCOMPARE(LogLines(harness),
              (QStringList{QString::fromUtf8("story.txt.krv: error: 作者名を入力してください "

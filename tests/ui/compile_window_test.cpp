@@ -1,10 +1,14 @@
 // A compile started from the main window, with fake tools in a scratch
 // program folder: what the person sees, and what the window lets them do
 // while the compile runs.
+#include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,6 +70,7 @@ class CompileWindowTest : public QObject {
     void compileShowsOutcome();
     void hangingToolCanBeStoppedFromTranslationWindow();
     void translationErrorIsPlacedInTheLog();
+    void progressShowsTheStageAndCancelStopsTheCompile();
 };
 
 void CompileWindowTest::compileShowsOutcome_data() {
@@ -89,6 +94,7 @@ void CompileWindowTest::compileShowsOutcome() {
     harness.ui.answers = {false};  // no installation
 
     QTest::mouseClick(harness.Window().Command1, Qt::LeftButton);
+    harness.WaitForWork();
 
     QCOMPARE(harness.ui.messages, std::vector<std::string>{message.toStdString()});
     TranslationWindow& log = harness.translation.Form();
@@ -107,15 +113,13 @@ void CompileWindowTest::hangingToolCanBeStoppedFromTranslationWindow() {
     scene.Fill(harness.Window());
     harness.ui.answers = {true};  // stop the tool
 
-    bool acted = false;
-    harness.ui.on_yield = [&] {
-        if (acted || !QFile::exists(scene.ToolLog())) return;
-        acted = true;  // pilrc has started and will not end by itself
-        QTest::mouseClick(harness.Window().Command1, Qt::LeftButton);
-        QVERIFY(!harness.Window().close());
-        QVERIFY(harness.translation.Form().close());
-    };
     QTest::mouseClick(harness.Window().Command1, Qt::LeftButton);
+    // pilrc has started and will not end by itself.
+    const bool acted = QTest::qWaitFor([&] { return QFile::exists(scene.ToolLog()); }, 60000);
+    QTest::mouseClick(harness.Window().Command1, Qt::LeftButton);
+    QVERIFY(!harness.Window().close());
+    QVERIFY(harness.translation.Form().close());
+    harness.WaitForWork();
 
     QVERIFY(acted);
     QCOMPARE(harness.ui.beeps, 2);  // the second compile and the close
@@ -134,6 +138,7 @@ void CompileWindowTest::translationErrorIsPlacedInTheLog() {
     scene.Fill(harness.Window());
 
     QTest::mouseClick(harness.Window().Command1, Qt::LeftButton);
+    harness.WaitForWork();
 
     // The same line korac build gives: the source, the line and the column
     // of the label, and what is wrong with it.
@@ -143,6 +148,43 @@ void CompileWindowTest::translationErrorIsPlacedInTheLog() {
     QCOMPARE(log.back(),
              scene.Novel("story.txt") +
                  QString::fromUtf8(":3:7: error: ラベル「どこにもない」が見つかりません (#JUMP)"));
+}
+
+// The compile runs on its worker thread: the window shows the stage, keeps
+// the fields read-only, and Cancel ends the hanging tool.
+void CompileWindowTest::progressShowsTheStageAndCancelStopsTheCompile() {
+    CompileScene scene(":始まり\r\nこんにちは。\r\n");
+    qputenv("KORA_FAKE_TOOL_MODE", "pilrc-hangs");
+    WindowHarness harness(scene.Program().toStdString());
+    harness.session.Start("");
+    scene.Fill(harness.Window());
+    MainWindow& window = harness.Window();
+
+    QTest::mouseClick(window.Command1, Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return window.WorkStage->text() == QString::fromUtf8("リソースコンパイラ (3/4)"); },
+        60000));
+    QVERIFY(window.WorkProgress->isVisible());
+    QCOMPARE(window.WorkProgress->value(), 2);
+    QCOMPARE(window.WorkProgress->maximum(), 4);
+    QVERIFY(window.CancelButton->isVisible());
+    QVERIFY(window.Text4->isReadOnly());
+    QVERIFY(!window.Check4->isEnabled());
+    QVERIFY(!window.MENU_OPENPRJ->isEnabled());
+    QTest::keyClicks(window.Text4, "more");
+    QCOMPARE(window.Text4->text(), QString::fromUtf8("丘の上の家"));
+
+    QTest::mouseClick(window.CancelButton, Qt::LeftButton);
+    harness.WaitForWork();
+
+    QVERIFY(!harness.state.IsBusy);
+    QVERIFY(!window.WorkProgress->isVisible());
+    QVERIFY(!window.CancelButton->isVisible());
+    QVERIFY(!window.Text4->isReadOnly());
+    QVERIFY(window.Check4->isEnabled());
+    QVERIFY(harness.ui.messages.empty());  // a stopped tool shows no message
+    QVERIFY(!QFile::exists(scene.Novel("pilrc")));
+    QVERIFY(!QFile::exists(scene.Novel("story.prc")));
 }
 
 QTEST_MAIN(CompileWindowTest)

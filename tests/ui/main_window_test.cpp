@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -11,11 +12,13 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTranslator>
 
+#include "project/project.h"
 #include "tests/ui/window_harness.h"
 #include "ui/apply_font.h"
 #include "ui/picture_thumbnail.h"
@@ -55,6 +58,8 @@ class MainWindowTest : public QObject {
     void check5IsAToggleButtonAcrossTheWidth();
     void typingStopsAtMaximumLength_data();
     void typingStopsAtMaximumLength();
+    void fieldsRefuseWhatTheCompileWouldRefuse_data();
+    void fieldsRefuseWhatTheCompileWouldRefuse();
     void longerTextFromAProjectIsKeptWhole();
     void checkStatesMapToProjectValues_data();
     void checkStatesMapToProjectValues();
@@ -62,6 +67,7 @@ class MainWindowTest : public QObject {
     void menusHaveTheirEntries();
     void firstStartWritesDefaultsAndTheLayoutFont();
     void startUpArgumentLoadsQuotedProject();
+    void copiedProjectSaysWhichSourceItBuilds();
     void ctrlSSavesProjectWithoutMenu();
     void newProjectClearsFields();
     void versionMessage();
@@ -159,21 +165,71 @@ void MainWindowTest::check5IsAToggleButtonAcrossTheWidth() {
     QCOMPARE(harness.Window().Check(CheckField::Color16), kChecked);
 }
 
+// The name on the handheld holds 29 bytes of Shift-JIS: 29 single-byte
+// characters, 14 double-byte ones.
 void MainWindowTest::typingStopsAtMaximumLength_data() {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QChar>("character");
     QTest::addColumn<int>("maximum");
-    QTest::newRow("name on the handheld") << "Text7" << 29;
-    QTest::newRow("creator ID") << "Text3" << 4;
+    QTest::newRow("name on the handheld") << "Text7" << QChar(u'A') << 29;
+    QTest::newRow("name on the handheld, double-byte") << "Text7" << QChar(u'あ') << 14;
+    QTest::newRow("creator ID") << "Text3" << QChar(u'あ') << 4;
+    QTest::newRow("scenario name") << "Text4" << QChar(u'A') << 255;
+    QTest::newRow("author, double-byte") << "Text5" << QChar(u'あ') << 127;
 }
 
 void MainWindowTest::typingStopsAtMaximumLength() {
     QFETCH(QString, name);
+    QFETCH(QChar, character);
     QFETCH(int, maximum);
     WindowHarness harness;
     auto* box = harness.Window().findChild<QLineEdit*>(name);
     QVERIFY(box != nullptr);
-    TypeText(*box, QString(maximum + 5, QChar(u'あ')));
-    QCOMPARE(box->text(), QString(maximum, QChar(u'あ')));
+    TypeText(*box, QString(maximum + 5, character));
+    QCOMPARE(box->text(), QString(maximum, character));
+}
+
+// A pasted or typed control character, or a text beyond the field's bytes,
+// is refused whole, with a line in the status bar naming the field.
+void MainWindowTest::fieldsRefuseWhatTheCompileWouldRefuse_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("line break in the scenario name")
+        << "Text4" << QString::fromUtf8("丘の\n上の家")
+        << QString::fromUtf8("「シナリオ名」に改行や制御文字は使えません");
+    QTest::newRow("tab in the author")
+        << "Text5" << QString("Sora\tKobo")
+        << QString::fromUtf8("「作者名」に改行や制御文字は使えません");
+    QTest::newRow("line break in the output file")
+        << "Text2" << QString("story\r\n.prc")
+        << QString::fromUtf8("「出力ファイル」に改行や制御文字は使えません");
+    QTest::newRow("date beyond its bytes")
+        << "Text6" << QString(128, QChar(u'日'))
+        << QString::fromUtf8(
+               "「作成日時」が長すぎます (Shift-JISで255バイトまで、257バイトあります)");
+    QTest::newRow("name on the handheld beyond its bytes")
+        << "Text7" << QString(15, QChar(u'名'))
+        << QString::fromUtf8(
+               "「パーム上での名前」が長すぎます (Shift-JISで29バイトまで、31バイトあります)");
+}
+
+void MainWindowTest::fieldsRefuseWhatTheCompileWouldRefuse() {
+    QFETCH(QString, name);
+    QFETCH(QString, inserted);
+    QFETCH(QString, message);
+    WindowHarness harness;
+    harness.Window().show();
+    auto* box = harness.Window().findChild<QLineEdit*>(name);
+    QVERIFY(box != nullptr);
+    box->setText("x");
+    box->end(false);
+    box->insert(inserted);
+    QCOMPARE(box->text(), QString("x"));
+    QCOMPARE(harness.Window().statusBar()->currentMessage(), message);
+    // A text within the bound goes in.
+    box->insert("y");
+    QCOMPARE(box->text(), QString("xy"));
 }
 
 void MainWindowTest::longerTextFromAProjectIsKeptWhole() {
@@ -302,6 +358,27 @@ void MainWindowTest::startUpArgumentLoadsQuotedProject() {
     QCOMPARE(harness.Window().Text3->text(), QString("ABCD"));
     QCOMPARE(harness.Window().Check(CheckField::Color16), kChecked);
     QCOMPARE(harness.Window().Check(CheckField::Vertical), kIndeterminate);
+}
+
+// A copied story folder: its project still names the original's source, and
+// the window builds the copy beside it and says so.
+void MainWindowTest::copiedProjectSaysWhichSourceItBuilds() {
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath("novel");
+    QDir(folder.path()).mkpath("novel-2");
+    const QString original = folder.filePath("novel/story.txt");
+    const QString copy = folder.filePath("novel-2/story.txt");
+    WriteFile(original, "x\r\n");
+    WriteFile(copy, "x\r\n");
+    WriteFile(copy + ".krv",
+              (original.toUtf8() + "\r\nout.prc\r\nABCD\r\nname\r\nme\r\ntoday\r\nPalm\r\n"
+                                   "l.bmp\r\nt.bmp\r\ns.bmp\r\n 1 \r\n 2 \r\n"));
+    WindowHarness harness;
+    harness.session.Start("");
+    harness.Window().FilesDroppedOnWindow({(copy + ".krv").toStdString()});
+    QCOMPARE(harness.Window().Text1->text(), copy);
+    QCOMPARE(harness.Window().statusBar()->currentMessage().toStdString(),
+             SourceChoiceNote(original.toStdString(), copy.toStdString()));
 }
 
 void MainWindowTest::ctrlSSavesProjectWithoutMenu() {

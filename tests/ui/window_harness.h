@@ -21,6 +21,7 @@
 #include "ui/main_window.h"
 #include "ui/session.h"
 #include "ui/translation_window_host.h"
+#include "ui/worker_commands.h"
 
 namespace kora::test {
 
@@ -58,6 +59,9 @@ struct WindowHarness {
     }
 
     MainWindow& Window() { return session.Window(); }
+    // Runs the event loop until the compile or check the window started on
+    // its worker thread has ended.
+    void WaitForWork() { session.Window().Work().WaitUntilIdle(); }
     template <typename Widget>
     Widget* Find(const char* name) {
         return Window().findChild<Widget*>(QString::fromLatin1(name));
