@@ -184,6 +184,7 @@ void MainWindow::RefreshThumbnails() {
 }
 
 void MainWindow::WorkStarted(bool compile) {
+    statusBar()->clearMessage();
     WorkStage->setText(QString::fromUtf8(compile ? "コンパイル中" : "チェック中"));
     // A check has no stages: the bar only shows that it runs.
     WorkProgress->setRange(0, compile ? static_cast<int>(std::size(kStages)) : 0);

@@ -9,8 +9,7 @@ void ReportQueue::Post(std::function<void()> report) {
         std::lock_guard<std::mutex> lock(mutex_);
         pending_.push_back(std::move(report));
     }
-    QMetaObject::invokeMethod(
-        &receiver_, [this] { RunPending(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "RunPending", Qt::QueuedConnection);
 }
 
 void ReportQueue::PostAndWait(std::function<void()> report) {

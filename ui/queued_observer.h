@@ -10,14 +10,17 @@
 
 namespace kora {
 
-// Hands reports from worker threads to the thread of `receiver` (the
+// Hands reports from worker threads to the thread it was made on (the
 // window's), which runs them in the order they were posted. The reports
 // pass through a queue under a mutex of the standard library, and a
 // waiting poster sleeps on its condition, so the hand-over is one that a
-// thread checker can follow.
-class ReportQueue {
+// thread checker can follow; the queued call that wakes this thread carries
+// no data.
+class ReportQueue : public QObject {
+    Q_OBJECT
+
   public:
-    explicit ReportQueue(QObject& receiver) : receiver_(receiver) {}
+    explicit ReportQueue(QObject* parent = nullptr) : QObject(parent) {}
 
     // Any thread: the report runs later on the receiver's thread.
     void Post(std::function<void()> report);
@@ -26,9 +29,8 @@ class ReportQueue {
     void PostAndWait(std::function<void()> report);
 
   private:
-    void RunPending();
+    Q_INVOKABLE void RunPending();
 
-    QObject& receiver_;
     std::mutex mutex_;
     std::condition_variable ran_one_;
     std::deque<std::function<void()>> pending_;

@@ -50,7 +50,7 @@ WorkerCommands::WorkerCommands(ProgramState& state, CompileCommand& compiler, Us
       compiler_(compiler),
       ui_(ui),
       window_side_(std::make_unique<WindowSide>(*this, ui)),
-      queue_(std::make_unique<ReportQueue>(*this)) {}
+      queue_(std::make_unique<ReportQueue>()) {}
 
 WorkerCommands::~WorkerCommands() {
     StopForQuit();

@@ -7,6 +7,7 @@
 //
 //   event_loop_gap_bench [SCENES]
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -31,6 +32,15 @@ namespace {
 
 using kora::test::WindowHarness;
 
+// The processor time this thread has used. A gap during which the window's
+// thread used little of it was spent waiting for a processor the machine
+// gave to others, not in the window's own work.
+qint64 ThreadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<qint64>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 // A posted event that re-posts itself: it is delivered once per pass of the
 // event loop, so the time between two deliveries is the gap between passes.
 class LoopProbe : public QObject {
@@ -41,12 +51,15 @@ class LoopProbe : public QObject {
         running_ = true;
         since_start_.start();
         since_last_.start();
+        cpu_at_last_ = ThreadCpuNs();
         QCoreApplication::postEvent(this, new QEvent(kPass));
     }
     void Stop() { running_ = false; }
     qint64 LongestGapNs() const { return longest_ns_; }
     long Passes() const { return passes_; }
     qint64 LongestGapEndedMs() const { return longest_ended_ms_; }
+    // The most processor time the window's thread used between two passes.
+    qint64 LongestBusyNs() const { return longest_busy_ns_; }
 
   protected:
     bool event(QEvent* event) override {
@@ -56,6 +69,9 @@ class LoopProbe : public QObject {
             longest_ns_ = since_last_.nsecsElapsed();
             longest_ended_ms_ = since_start_.elapsed();
         }
+        const qint64 cpu = ThreadCpuNs();
+        longest_busy_ns_ = std::max(longest_busy_ns_, cpu - cpu_at_last_);
+        cpu_at_last_ = cpu;
         since_last_.restart();
         ++passes_;
         QCoreApplication::postEvent(this, new QEvent(kPass));
@@ -69,6 +85,8 @@ class LoopProbe : public QObject {
     qint64 longest_ns_ = 0;
     qint64 longest_ended_ms_ = 0;
     long passes_ = 0;
+    qint64 cpu_at_last_ = 0;
+    qint64 longest_busy_ns_ = 0;
 };
 
 // Scenes of story text with a jump, a subroutine call and a picture each.
@@ -148,6 +166,7 @@ struct Gap {
     qint64 longest_ns = 0;
     qint64 longest_ended_ms = 0;
     long passes = 0;
+    qint64 longest_busy_ns = 0;
 };
 
 // Runs a command of the window and the event loop until done() says the
@@ -166,13 +185,16 @@ Gap Measure(const std::function<void()>& command, const std::function<bool()>& d
     // The passes that were due while the command ran are delivered first.
     QCoreApplication::processEvents();
     probe.Stop();
-    return {timer.elapsed(), probe.LongestGapNs(), probe.LongestGapEndedMs(), probe.Passes()};
+    return {timer.elapsed(), probe.LongestGapNs(), probe.LongestGapEndedMs(), probe.Passes(),
+            probe.LongestBusyNs()};
 }
 
 void Report(const char* what, const Gap& gap) {
-    std::printf("%-10s %6lld ms, %7ld event-loop passes, longest gap %7.1f ms (ended %lld ms in)\n",
-                what, static_cast<long long>(gap.elapsed_ms), gap.passes, gap.longest_ns / 1e6,
-                static_cast<long long>(gap.longest_ended_ms));
+    std::printf(
+        "%-10s %6lld ms, %7ld event-loop passes, longest gap %7.1f ms (ended %lld ms in), "
+        "longest busy stretch of the window's thread %7.1f ms\n",
+        what, static_cast<long long>(gap.elapsed_ms), gap.passes, gap.longest_ns / 1e6,
+        static_cast<long long>(gap.longest_ended_ms), gap.longest_busy_ns / 1e6);
 }
 
 }  // namespace
@@ -234,6 +256,8 @@ int main(int argc, char** argv) {
     const Gap map = Measure([&] { window.MENU_STORYMAP->trigger(); },
                             [&] { return !window.StoryMap().IsDrawing(); });
     Report("story map", map);
-    std::printf("goal: a longest gap of at most 16 ms for each\n");
+    std::printf(
+        "goal: a longest gap of at most 16 ms for each (on a loaded machine the gap also holds "
+        "the time the window's thread waited for a processor; the busy stretch does not)\n");
     return 0;
 }

@@ -24,15 +24,13 @@ class WorkerThreadTest : public ToolRunTest {
         QObject::connect(&work_, &WorkerCommands::StageStarted, [this](CompileStage stage) {
             stages_.push_back(stage);
             on_window_thread_ = on_window_thread_ && OnThisThread();
-            if (on_stage_) on_stage_(stage);
         });
         ui_.on_answer = [this](const std::string&, bool) {
             on_window_thread_ = on_window_thread_ && OnThisThread();
         };
     }
 
-    // A story long enough that its translation is still under way when a
-    // stop given as soon as the translation is reported arrives.
+    // A story of 100,000 lines: a translation that would not be over at once.
     void WriteLongStory() {
         std::string scenario;
         for (int scene = 0; scene < 2000; ++scene) {
@@ -59,7 +57,6 @@ class WorkerThreadTest : public ToolRunTest {
     CompileCommand compiler_{state_, fields_, ui_, ProgramFolder()};
     WorkerCommands work_{state_, compiler_, ui_};
     std::vector<CompileStage> stages_;
-    std::function<void(CompileStage)> on_stage_;
     bool on_window_thread_ = true;
 };
 
@@ -117,13 +114,14 @@ TEST_F(WorkerThreadTest, StopEndsTheRunningToolAndCleansUp) {
 
 TEST_F(WorkerThreadTest, StopReachesTheTranslation) {
     WriteLongStory();
-    on_stage_ = [this](CompileStage stage) {
-        if (stage == CompileStage::kTranslation) work_.Stop();
-    };
+    // Given before the worker reaches the translation, which polls it per
+    // line: nothing before the translation waits for a stop.
     ASSERT_TRUE(work_.StartCompile());
+    work_.Stop();
     work_.WaitUntilIdle();
 
     EXPECT_EQ(compiler_.LastResult().outcome, CompileOutcome::kCancelled);
+    EXPECT_EQ(stages_, std::vector<CompileStage>{CompileStage::kTranslation});
     EXPECT_EQ(ui_.messages, std::vector<std::string>{kCancelledMessage});
     EXPECT_TRUE(ToolStarts().empty());
     EXPECT_TRUE(WorkFoldersLeft().empty());
@@ -131,10 +129,8 @@ TEST_F(WorkerThreadTest, StopReachesTheTranslation) {
 
 TEST_F(WorkerThreadTest, ProgramThatEndsShowsNothing) {
     WriteLongStory();
-    on_stage_ = [this](CompileStage stage) {
-        if (stage == CompileStage::kTranslation) work_.StopForQuit();
-    };
     ASSERT_TRUE(work_.StartCompile());
+    work_.StopForQuit();
     work_.WaitUntilIdle();
 
     EXPECT_EQ(compiler_.LastResult().outcome, CompileOutcome::kCancelled);
