@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Compiles a large generated story (1,890 scenes, about 20 MB) in kora under
 # Xvfb, keeps a screenshot of the main window while the compile runs, with
-# its stage and progress bar in the status bar, then ends kora with SIGTERM
+# its stage and progress bar in the status bar, then stops kora with a signal
 # and reports how long it took to quit.
 #   scripts/compile-progress-screenshot.sh KORA OUTPUT.png [SECONDS]
 # SECONDS: how long after Compile the screenshot is taken (default 1).
+# KORA_SHOT_SIGNAL: the signal sent then (default TERM; INT, HUP).
 # Needs xvfb-run, xdotool and ImageMagick (import).
 set -euo pipefail
 kora="$1"
@@ -31,7 +32,7 @@ with open(sys.argv[1], "wb") as story:
 PY
 export XDG_CONFIG_HOME="$work/config"
 export KORA_SHOT_PROGRAM="$kora" KORA_SHOT_PROJECT="$work/novel/story.txt.krv"
-export KORA_SHOT_WORK="$work" KORA_SHOT_AFTER="$after"
+export KORA_SHOT_WORK="$work" KORA_SHOT_AFTER="$after" KORA_SHOT_SIGNAL="${KORA_SHOT_SIGNAL:-TERM}"
 
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   set -eu
@@ -49,11 +50,11 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   sleep "$KORA_SHOT_AFTER"
   import -window "$main" "$KORA_SHOT_WORK/shot.png"
   started=$(date +%s%N)
-  kill -TERM "$pid"
+  kill -"$KORA_SHOT_SIGNAL" "$pid"
   status=0
   wait "$pid" || status=$?
   ended=$(date +%s%N)
-  echo "kora ended with status $status, $(( (ended - started) / 1000000 )) ms after SIGTERM"
+  echo "kora ended with status $status, $(( (ended - started) / 1000000 )) ms after SIG$KORA_SHOT_SIGNAL"
 '
 cp "$work/shot.png" "$keep"
 sed -n "1,20p" "$work/kora.log"
