@@ -28,12 +28,11 @@ std::vector<std::u32string> SourceLines(std::string_view source) {
         size_t end = source.find_first_of("\r\n", start);
         if (end == std::string_view::npos) end = source.size();
         const std::string_view bytes = source.substr(start, end - start);
-        const std::optional<std::string> text =
-            utf8 ? std::optional<std::string>(std::string(bytes)) : ShiftJisToUtf8(bytes);
+        std::optional<std::u32string> text = utf8 ? Utf8ToUnicode(bytes) : ShiftJisToUnicode(bytes);
         // A line the reader refuses (a NUL byte, bytes it cannot read) is
         // no story text.
         const bool readable = text && bytes.find('\0') == std::string_view::npos;
-        lines.push_back(readable ? Utf8ToUnicode(*text).value_or(U"") : U"");
+        lines.push_back(readable ? std::move(*text) : std::u32string());
         start = end + 1;
         if (end < source.size() && source[end] == '\r' && start < source.size() &&
             source[start] == '\n')

@@ -6,19 +6,10 @@
 
 #include "check/scenario_check.h"
 #include "check/severity_choices.h"
-#include "lsp/text_document.h"
+#include "lsp/shift_jis_mirror.h"
 #include "translator/scenario.h"
 
 namespace kora::lsp {
-
-// An editor's text as the reader takes it: Shift-JIS bytes, each character
-// Shift-JIS cannot hold replaced by "・" (one character, so the columns
-// stay) and found as an error at its place.
-struct ShiftJisText {
-    std::string Bytes;
-    std::vector<Diagnostic> Findings;
-};
-ShiftJisText ToShiftJis(const TextDocument& document);
 
 // What the checks found in a source an editor holds, and the scenario read
 // from it. The findings are those of korac check and the window's Check on
@@ -31,7 +22,7 @@ struct Analysis {
     CheckReport Report;
 };
 
-void AnalyseSource(const std::string& source_path, const TextDocument& document,
+void AnalyseSource(const std::string& source_path, const ShiftJisMirror& text,
                    const SeverityChoices& choices, Analysis& analysis);
 
 }  // namespace kora::lsp

@@ -8,6 +8,7 @@
 
 #include "lsp/command_reference.h"
 #include "lsp/file_uri.h"
+#include "lsp/picture_preview.h"
 #include "platform/edit_distance.h"
 #include "platform/native_path.h"
 #include "platform/shift_jis.h"
@@ -253,31 +254,6 @@ std::vector<std::string> PictureFiles(const std::filesystem::path& folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// A BMP's width, height and bits per pixel from its header; false when the
-// file is no BMP.
-bool ReadBmpHeader(const std::filesystem::path& path, int& width, int& height, int& depth) {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char header[30] = {};
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
-    if (header[0] != 'B' || header[1] != 'M') return false;
-    const auto u16 = [&](int at) { return header[at] | header[at + 1] << 8; };
-    const auto i32 = [&](int at) {
-        return static_cast<int32_t>(static_cast<uint32_t>(header[at]) | header[at + 1] << 8 |
-                                    header[at + 2] << 16 |
-                                    static_cast<uint32_t>(header[at + 3]) << 24);
-    };
-    if (i32(14) == 12) {  // the OS/2 header
-        width = u16(18);
-        height = u16(20);
-        depth = u16(24);
-    } else {
-        width = i32(18);
-        height = std::abs(i32(22));
-        depth = u16(28);
-    }
-    return true;
 }
 
 std::string SceneTitle(const SceneEntry& scene) {
@@ -579,7 +555,7 @@ json Completion(const OpenDocument& document, const json& position_json) {
     return items;
 }
 
-json Hover(const OpenDocument& document, const json& position) {
+json Hover(const OpenDocument& document, const json& position, bool pictures) {
     const Target target = TargetAt(document, position);
     const Scenario& model = document.Result.Model;
     std::string markdown;
@@ -632,13 +608,17 @@ json Hover(const OpenDocument& document, const json& position) {
             }
             const std::filesystem::path path =
                 SourceFolder(document) / NativePath(target.Image->FileOnDisk);
-            int width = 0, height = 0, depth = 0;
             markdown = "**" + target.Image->FileOnDisk + "**";
-            if (ReadBmpHeader(path, width, height, depth))
-                markdown += " — " + std::to_string(width) + "×" + std::to_string(height) + "、" +
-                            std::to_string(depth) + "ビット";
-            markdown += "\n\n![" + target.Image->FileOnDisk + "](" + UriFromPath(Utf8Path(path)) +
-                        "|width=80)";
+            if (const auto preview = PreviewPicture(path)) {
+                markdown += " — " + std::to_string(preview->Width) + "×" +
+                            std::to_string(preview->Height) + "、" +
+                            std::to_string(preview->Depth) + "ビット";
+                // The picture itself, carried in the hover: the editor needs
+                // no access to the file.
+                if (pictures && !preview->Png.empty())
+                    markdown += "\n\n![" + target.Image->FileOnDisk + "](data:image/png;base64," +
+                                Base64(preview->Png) + ")";
+            }
             break;
         }
         case Target::Kind::kNone:

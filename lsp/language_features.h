@@ -33,7 +33,9 @@ json PrepareRename(const OpenDocument& document, const json& position);
 json DocumentSymbols(const OpenDocument& document);
 json FoldingRanges(const OpenDocument& document);
 json Completion(const OpenDocument& document, const json& position);
-json Hover(const OpenDocument& document, const json& position);
+// With pictures, a picture's hover shows the picture itself (a data: PNG);
+// else its size and depth alone.
+json Hover(const OpenDocument& document, const json& position, bool pictures);
 json CodeActions(const OpenDocument& document, const json& params);
 // The scenes of a source whose labels contain query (ASCII letters without
 // regard to case), as SymbolInformation.

@@ -111,8 +111,12 @@ void LanguageServer::HandleRequest(const json& id, const std::string& method, co
     if (method == "initialize") {
         initialized_ = true;
         if (params.is_object()) {
-            if (params.contains("initializationOptions"))
-                ReadSettings(params["initializationOptions"]);
+            if (params.contains("initializationOptions")) {
+                const json& options = params["initializationOptions"];
+                ReadSettings(options);
+                hover_pictures_ = options.is_object() && options.contains("hoverPictures") &&
+                                  options["hoverPictures"] == true;
+            }
             if (params.contains("workspaceFolders") && params["workspaceFolders"].is_array()) {
                 for (const json& folder : params["workspaceFolders"])
                     if (folder.is_object() && folder.contains("uri") && folder["uri"].is_string())
@@ -162,7 +166,7 @@ json LanguageServer::Answer(const std::string& method, const json& params) {
         {"textDocument/rename", {Rename, nullptr}},
         {"textDocument/prepareRename", {PrepareRename, "position"}},
         {"textDocument/completion", {Completion, "position"}},
-        {"textDocument/hover", {Hover, "position"}},
+        {"textDocument/hover", {nullptr, "position"}},
         {"textDocument/codeAction", {CodeActions, nullptr}},
         {"textDocument/documentSymbol",
          {[](const OpenDocument& d, const json&) { return DocumentSymbols(d); }, nullptr}},
@@ -183,7 +187,10 @@ json LanguageServer::Answer(const std::string& method, const json& params) {
         return list ? json::array() : json(nullptr);
     }
     Analysed(*document);
-    return feature(*document, part ? params.at(part) : params);
+    const json& given = part ? params.at(part) : params;
+    // A hover carries pictures only to an editor that said it shows them.
+    if (!feature) return Hover(*document, given, hover_pictures_);
+    return feature(*document, given);
 }
 
 void LanguageServer::HandleNotification(const std::string& method, const json& params,
@@ -199,6 +206,7 @@ void LanguageServer::HandleNotification(const std::string& method, const json& p
         document.Uri = item.at("uri").get<std::string>();
         document.Path = PathFromUri(document.Uri);
         document.Text = TextDocument(item.at("text").get<std::string>());
+        document.ShiftJis = ShiftJisMirror(document.Text);
         document.Version = item.value("version", 0);
         document.IsProject = IsProjectPath(document.Path);
         OpenDocument& stored = documents_[document.Uri] = std::move(document);
@@ -213,10 +221,12 @@ void LanguageServer::HandleNotification(const std::string& method, const json& p
                 const auto position = [](const json& p) {
                     return Position{p.at("line").get<int32_t>(), p.at("character").get<int32_t>()};
                 };
-                document->Text.Replace({position(range.at("start")), position(range.at("end"))},
-                                       text);
+                const LineChange changed = document->Text.Replace(
+                    {position(range.at("start")), position(range.at("end"))}, text);
+                document->ShiftJis.Update(document->Text, changed);
             } else {
                 document->Text = TextDocument(text);
+                document->ShiftJis = ShiftJisMirror(document->Text);
             }
         }
         document->Version = params.at("textDocument").value("version", document->Version);
@@ -278,7 +288,7 @@ OpenDocument* LanguageServer::Find(const json& params) {
 
 OpenDocument& LanguageServer::Analysed(OpenDocument& document) {
     if (document.Stale && !document.IsProject) {
-        AnalyseSource(document.Path, document.Text, choices_, document.Result);
+        AnalyseSource(document.Path, document.ShiftJis, choices_, document.Result);
         document.Stale = false;
     }
     return document;

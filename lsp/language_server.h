@@ -63,6 +63,8 @@ class LanguageServer {
     std::map<std::string, OpenDocument> documents_;
     std::vector<std::string> folders_;  // the workspace's folders, UTF-8 paths
     SeverityChoices choices_;
+    // The editor shows images in hovers (initializationOptions.hoverPictures).
+    bool hover_pictures_ = false;
     bool initialized_ = false;
     bool shutdown_ = false;
     bool exit_requested_ = false;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lsp/document_analysis.h"
+#include "lsp/shift_jis_mirror.h"
 #include "lsp/text_document.h"
 
 namespace kora::lsp {
@@ -15,6 +16,7 @@ struct OpenDocument {
     std::string Uri;
     std::string Path;  // the file it stands for, UTF-8
     TextDocument Text;
+    ShiftJisMirror ShiftJis;  // the text as the reader takes it
     int64_t Version = 0;
     bool IsProject = false;  // a project file (SOURCE.krv), not a source
     Analysis Result;

@@ -1,6 +1,7 @@
 #include "lsp/text_document.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace kora::lsp {
 
@@ -11,23 +12,42 @@ int Utf8SequenceLength(unsigned char lead) {
     return 1;
 }
 
-TextDocument::TextDocument(std::string text) : text_(std::move(text)) {
-    IndexLines();
-}
+namespace {
 
-void TextDocument::IndexLines() {
-    line_starts_.assign(1, 0);
-    const char* data = text_.data();
-    const size_t size = text_.size();
-    for (size_t i = 0; i < size; ++i) {
-        const char c = data[i];
+// Appends where each line after the first begins in text[from, stop); a line
+// ending that runs past stop is read whole.
+void AppendLineStarts(std::string_view text, size_t from, size_t stop,
+                      std::vector<size_t>& starts) {
+    for (size_t i = from; i < stop; ++i) {
+        const char c = text[i];
         if (c == '\n') {
-            line_starts_.push_back(i + 1);
+            starts.push_back(i + 1);
         } else if (c == '\r') {
-            if (i + 1 < size && data[i + 1] == '\n') ++i;
-            line_starts_.push_back(i + 1);
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            starts.push_back(i + 1);
         }
     }
+}
+
+}  // namespace
+
+std::vector<size_t> LineStarts(std::string_view text) {
+    std::vector<size_t> starts{0};
+    AppendLineStarts(text, 0, text.size(), starts);
+    return starts;
+}
+
+TextDocument::TextDocument(std::string text)
+    : text_(std::move(text)), line_starts_(LineStarts(text_)) {}
+
+size_t TextDocument::LineStart(int32_t line) const {
+    if (line < 0) return 0;
+    return line < LineCount() ? line_starts_[line] : text_.size();
+}
+
+int32_t TextDocument::LineAt(size_t offset) const {
+    const auto after = std::upper_bound(line_starts_.begin(), line_starts_.end(), offset);
+    return static_cast<int32_t>(after - line_starts_.begin()) - 1;
 }
 
 std::string_view TextDocument::Line(int32_t line) const {
@@ -53,11 +73,41 @@ size_t TextDocument::Offset(Position position) const {
     return start + i;
 }
 
-void TextDocument::Replace(Range range, std::string_view text) {
+LineChange TextDocument::Replace(Range range, std::string_view text) {
     size_t start = Offset(range.Start), end = Offset(range.End);
     if (end < start) std::swap(start, end);
+    // Both ends lie within a line's text, never inside its ending, so the
+    // line that holds the end keeps its ending. The line before the start is
+    // read again too: a CR at its end and an LF put after it become one
+    // ending.
+    const int32_t first = std::max(0, LineAt(start) - 1);
+    const int32_t last = LineAt(end);
+    const int32_t old_count = LineCount();
+    const ptrdiff_t growth =
+        static_cast<ptrdiff_t>(text.size()) - static_cast<ptrdiff_t>(end - start);
     text_.replace(start, end - start, text);
-    IndexLines();
+
+    const bool to_end = last + 1 >= old_count;
+    const size_t stop = to_end ? text_.size() : line_starts_[last + 1] + growth;
+    std::vector<size_t> fresh{line_starts_[first]};
+    AppendLineStarts(text_, fresh.front(), stop, fresh);
+    if (!to_end) {
+        // The rewritten lines end where the kept ones begin.
+        if (fresh.back() != stop) {
+            line_starts_ = LineStarts(text_);
+            return LineChange{0, old_count, LineCount()};
+        }
+        fresh.pop_back();
+    }
+    std::vector<size_t> starts;
+    starts.reserve(line_starts_.size() - (last + 1 - first) + fresh.size());
+    starts.insert(starts.end(), line_starts_.begin(), line_starts_.begin() + first);
+    starts.insert(starts.end(), fresh.begin(), fresh.end());
+    if (!to_end)
+        for (auto it = line_starts_.begin() + last + 1; it != line_starts_.end(); ++it)
+            starts.push_back(*it + growth);
+    line_starts_ = std::move(starts);
+    return LineChange{first, last - first + 1, static_cast<int32_t>(fresh.size())};
 }
 
 int32_t TextDocument::Utf16Column(int32_t line, int32_t code_point_column) const {

@@ -19,6 +19,19 @@ struct Range {
     Position End;
 };
 
+// Which lines an edit rewrote: from First, OldCount lines of the text before
+// it became NewCount lines (each with its ending); the lines after them kept
+// their text.
+struct LineChange {
+    int32_t First = 0;
+    int32_t OldCount = 0;
+    int32_t NewCount = 0;
+};
+
+// Where the lines of a text begin (the first at 0). A text that ends with a
+// line ending has an empty last line.
+std::vector<size_t> LineStarts(std::string_view text);
+
 // An open document's text (UTF-8) with where its lines begin. Lines end at
 // LF, CR LF or a lone CR, as the editors count them.
 class TextDocument {
@@ -34,8 +47,12 @@ class TextDocument {
     // The byte offset of a position; a position past the end of its line
     // stands at the line's end, one past the last line at the text's end.
     size_t Offset(Position position) const;
-    // Replaces the text between two positions (an incremental change).
-    void Replace(Range range, std::string_view text);
+    // The byte offset where a line begins; the text's size past the last.
+    size_t LineStart(int32_t line) const;
+    // Replaces the text between two positions (an incremental change). Only
+    // the lines the edit touched are looked through again; the starts of
+    // those after it move by the change in size.
+    LineChange Replace(Range range, std::string_view text);
 
     // UTF-16 offset within a line of the character counted from 0 in code
     // points (the columns the findings give, minus one).
@@ -46,7 +63,8 @@ class TextDocument {
     Position End() const;
 
   private:
-    void IndexLines();
+    // The line that holds a byte offset.
+    int32_t LineAt(size_t offset) const;
     std::string text_;
     std::vector<size_t> line_starts_{0};
 };

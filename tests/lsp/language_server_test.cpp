@@ -12,6 +12,7 @@
 #include "platform/shift_jis.h"
 #include "project/project_fields.h"
 #include "project/project_file.h"
+#include "tests/support/bmp_file.h"
 #include "tests/support/temp_folder.h"
 
 namespace kora::lsp {
@@ -325,6 +326,22 @@ TEST_F(ServerTest, OutlineCompletionHoverAndFixes) {
             texts.push_back(action["edit"]["changes"][uri_][0]["newText"]);
         EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end())
             << line << answer.dump();
+    }
+}
+
+TEST_F(ServerTest, HoverOnAPictureShowsItWithItsSizeAndDepth) {
+    WriteFile(folder_.Path("bg.bmp"), testing::PlainBmp(160, 160));
+    // An editor that shows images in hovers says so; others get the text.
+    for (const bool pictures : {true, false}) {
+        Request("initialize", json{{"rootUri", UriFromPath(folder_.Path())},
+                                   {"initializationOptions", {{"hoverPictures", pictures}}}});
+        Open(":はじめ\n#PICTURE bg.bmp\n#END\n");
+        const std::string hover =
+            Request("textDocument/hover", At(1, 11))["result"]["contents"]["value"];
+        EXPECT_NE(hover.find("160×160、24ビット"), std::string::npos) << hover;
+        // The PNG's own first bytes, in Base64.
+        EXPECT_EQ(hover.find("](data:image/png;base64,iVBORw0KGgo") != std::string::npos, pictures)
+            << hover;
     }
 }
 

@@ -28,7 +28,8 @@ export async function activate(context: vscode.ExtensionContext): Promise<void> 
   };
   const clientOptions: LanguageClientOptions = {
     documentSelector: [{ scheme: 'file', language: 'kora' }],
-    initializationOptions: { severity: configuration.get('severity', {}) },
+    // VS Code shows the pictures a hover carries.
+    initializationOptions: { severity: configuration.get('severity', {}), hoverPictures: true },
     synchronize: { configurationSection: 'kora' },
   };
   client = new LanguageClient('kora', 'KORA Scenario', serverOptions, clientOptions);
