@@ -3,7 +3,8 @@
 # mingw-w64 into out-windows/bin (the program folder, with tategaki/ and
 # yokogaki/), runs the tests that need no window under Wine, builds the
 # example story under Wine and compares its PRC with the Linux build's, packs
-# out-windows/kora-VERSION-windows-x64.zip and makes the installer
+# out-windows/kora-VERSION-windows-x64.zip (with the VS Code extension in
+# editors/) and makes the installer
 # out-windows/kora-VERSION-windows-x64-installer.exe beside it, which the
 # tests install, use and uninstall under Wine.
 #   --no-tests   build and pack only
@@ -17,7 +18,7 @@ run_tests=1
 # What the cross build needs, from Debian's archive. googletest comes as
 # sources (the googletest package) and is built with the programs.
 packages="cmake g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-  wine wine64 googletest zip ccache nsis cmark-gfm"
+  wine wine64 googletest zip ccache nsis cmark-gfm libz-mingw-w64-dev"
 missing=""
 for package in $packages; do
   dpkg -s "$package" > /dev/null 2>&1 || missing="$missing $package"
@@ -101,6 +102,13 @@ cp "$out/bin/korac.exe" "$out/bin/pilrc.exe" "$out/bin/build-prc.exe" "$stage/"
 "$top/scripts/markdown-to-html.sh" "$top/docs/scenario-language.md" "$stage/scenario-language.html"
 # Shift-JIS with CR LF, as Notepad on a Japanese Windows reads it.
 sed 's/$/\r/' "$top/docs/README-windows.txt" | iconv -f UTF-8 -t CP932 > "$stage/README-windows.txt"
+# The VS Code extension, as the Linux build packed it (CI packs it beside the
+# normal build), else packed now.
+vsix="kora-scenario-$version.vsix"
+[ -f "$top/out/editors/$vsix" ] || "$top/scripts/ci/editors.sh" "$top/out/editors"
+mkdir -p "$stage/editors/neovim"
+cp "$top/out/editors/$vsix" "$stage/editors/"
+cp "$top/editors/neovim/kora.lua" "$stage/editors/neovim/"
 rm -f "$out/$name.zip"
 (cd "$out/package" && zip -qr "$out/$name.zip" "$name")
 echo "wrote $out/$name.zip"

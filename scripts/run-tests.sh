@@ -107,11 +107,12 @@ sanitizer_build_tests_and_fuzz() {
 }
 
 stage "format check and layers" format_check
+# The packages take the VS Code extension, which needs npm but no build.
+stage_beside "the VS Code extension: its grammar test, the .vsix" "$top/scripts/ci/editors.sh"
 stage "normal build and tests" normal_build_and_tests
+finish_beside
 stage "Debian package: lintian, install, the example, removal" "$top/scripts/ci/package.sh"
 stage_beside "Windows build, its tests under Wine, the zip" "$top/scripts/build-windows.sh"
-stage_beside "editors: the VS Code extension, its grammar test, the Neovim test" \
-  "$top/scripts/ci/editors.sh" "$top/out/bin/korac"
 stage "sanitizer build, its tests, fuzz targets ${KORA_FUZZ_SECONDS}s each" \
   sanitizer_build_tests_and_fuzz
 stage "ThreadSanitizer build, the tests that compile on several threads" \

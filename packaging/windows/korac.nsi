@@ -2,7 +2,9 @@
 ; (Debian: nsis) by scripts/build-windows.sh:
 ;   makensis -DVERSION=1.2.3 -DSTAGE=folder -DOUTFILE=setup.exe korac.nsi
 ; STAGE holds what the zip holds: korac.exe, pilrc.exe, build-prc.exe,
-; tategaki\, yokogaki\, scenario-language.html and README-windows.txt.
+; tategaki\, yokogaki\, scenario-language.html, README-windows.txt,
+; editors\kora-scenario-VERSION.vsix (the VS Code extension) and
+; editors\neovim\kora.lua.
 ; It installs for every user of the machine into Program Files, puts korac
 ; on the system PATH (optional, on unless left out), adds Start menu entries
 ; and the .krv file type, and writes an uninstaller that takes all of it
@@ -56,6 +58,11 @@ Section "korac" SectionProgram
   File "${STAGE}\build-prc.exe"
   File "${STAGE}\scenario-language.html"
   File "${STAGE}\README-windows.txt"
+  SetOutPath "$INSTDIR\editors"
+  File "${STAGE}\editors\kora-scenario-${VERSION}.vsix"
+  SetOutPath "$INSTDIR\editors\neovim"
+  File "${STAGE}\editors\neovim\kora.lua"
+  SetOutPath "$INSTDIR"
   ; The player's resource files go here or into %APPDATA%\kora\; the
   ; uninstaller removes these folders only while they are empty.
   CreateDirectory "$INSTDIR\tategaki"
@@ -162,6 +169,10 @@ Section "Uninstall"
   Delete "$INSTDIR\build-prc.exe"
   Delete "$INSTDIR\scenario-language.html"
   Delete "$INSTDIR\README-windows.txt"
+  Delete "$INSTDIR\editors\kora-scenario-${VERSION}.vsix"
+  Delete "$INSTDIR\editors\neovim\kora.lua"
+  RMDir "$INSTDIR\editors\neovim"
+  RMDir "$INSTDIR\editors"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR\tategaki"
   RMDir "$INSTDIR\yokogaki"

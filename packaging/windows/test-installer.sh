@@ -58,6 +58,8 @@ for file in korac.exe pilrc.exe build-prc.exe scenario-language.html README-wind
   uninstall.exe; do
   [ -f "$programs/$file" ] || fail "$file was not installed"
 done
+ls "$programs"/editors/kora-scenario-*.vsix > /dev/null 2>&1 ||
+  fail "the VS Code extension was not installed in editors"
 for entry in "korac コマンドプロンプト" "シナリオ言語リファレンス"; do
   [ -f "$menu/$entry.lnk" ] || fail "no Start menu entry $entry"
 done
@@ -67,7 +69,7 @@ done
   fail "the action is not called build with korac"
 [ "$(registry_value "$environment" Path)" = "$path_before;C:\\Program Files\\kora" ] ||
   fail "korac is not on PATH: $(registry_value "$environment" Path)"
-echo "installed: program, reference, Start menu, .krv file type, PATH"
+echo "installed: program, reference, VS Code extension, Start menu, .krv file type, PATH"
 
 # The file type's command line, with the project in place of %1, run as
 # Explorer runs it.

@@ -3,6 +3,7 @@
 # user gets it: lintian (no errors), desktop-file-validate, apt install of the
 # file, the installed korac building the example story into the very PRC
 # bytes out/bin/korac builds, the manual pages, korac paths, the completion,
+# the VS Code extension in /usr/share/kora/editors,
 # the menu entry and the .krv type registered; then removes it and checks
 # that nothing is left behind. Needs root or sudo, and the package must not
 # be installed already from elsewhere.
@@ -31,12 +32,15 @@ if command -v ccache > /dev/null; then
 fi
 cmake -S "$top" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" > /dev/null
 cmake --build "$out" -j"$jobs" --target korac kora pilrc build-prc kora_package_files
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")"
+vsix="kora-scenario-$version.vsix"
+# The VS Code extension: CI packs it beside the normal build.
+[ -f "$out/editors/$vsix" ] || "$top/scripts/ci/editors.sh" "$out/editors"
 rm -rf "$out/package"
 (cd "$out" && cpack -G DEB > "$work/cpack.log") || {
   cat "$work/cpack.log"
   fail "cpack failed"
 }
-version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")"
 deb="$out/package/kora_${version}_amd64.deb"
 [ -f "$deb" ] || fail "no $deb"
 dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
@@ -83,6 +87,9 @@ for page in korac kora; do
     fail "the manual page $page(1) is empty"
 done
 [ -f /usr/share/doc/kora/scenario-language.md ] || fail "no language reference"
+unzip -l "/usr/share/kora/editors/$vsix" 2> /dev/null | grep -q ' extension/package.json$' ||
+  fail "no VS Code extension /usr/share/kora/editors/$vsix"
+[ -f /usr/share/kora/editors/neovim/kora.lua ] || fail "no Neovim configuration"
 
 echo "== the example story: installed korac against out/bin/korac"
 export SOURCE_DATE_EPOCH=1797110935
