@@ -1,5 +1,9 @@
 #include "lsp/document_analysis.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/file_helpers.h"
 #include "project/project_messages.h"
 
@@ -18,6 +22,12 @@ void AnalyseSource(const std::string& source_path, const ShiftJisMirror& text,
     for (const Diagnostic& d : text.Findings())
         analysis.Report.Findings.push_back(FileFinding{source_path, d});
     ApplySeverityChoices(choices, analysis.Report);
+#ifdef __GLIBC__
+    // The reading's scratch memory goes back to the system: an editor keeps
+    // the server running for hours, and the allocator would otherwise hold
+    // on to the peak of every analysis.
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace kora::lsp

@@ -6,8 +6,6 @@
 // the two; the report gives the median of each and of their pairwise ratios.
 // The memory the open document costs is its growth of the resident set,
 // divided by the size of the text the editor sent.
-#include <malloc.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -111,9 +109,6 @@ int main() {
               {{"textDocument",
                 {{"uri", uri}, {"languageId", "kora"}, {"version", 1}, {"text", story}}}}}},
         now);
-    // Memory the analysis freed goes back to the system first: what stays
-    // is what the open document holds.
-    malloc_trim(0);
     const long after = ResidentKilobytes();
 
     const int middle_line = 1850 * 63 / 2;
