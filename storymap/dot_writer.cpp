@@ -116,6 +116,7 @@ void WriteLegend(std::string& dot, bool overview, bool hidden_blanks) {
     if (overview) {
         rows += MarkSample(kRunFill, "#555555", "一続きのシーン (最初 → 最後)");
         rows += MarkSample(kLoopFill, "#555555", "互いに行き来するシーン");
+        rows += MarkSample(kGroupFill, "#555555", "行き来でつながり合うシーン");
         rows += MarkSample(kSectionFill, "#555555", "ソースで隣り合うシーン");
     }
     if (hidden_blanks) {
@@ -224,9 +225,10 @@ std::string BoxLabel(const StoryGraph& graph, const OverviewBox& box) {
     label += "<B>" + LabelText(SceneName(graph.Scenes[box.First])) + between +
              LabelText(SceneName(graph.Scenes[box.Last])) + "</B>, " +
              std::to_string(box.Scenes.size()) + " scenes<BR/>";
-    const char* what = box.Kind == BoxKind::kRun    ? "一続き"
-                       : box.Kind == BoxKind::kLoop ? "互いに行き来する"
-                                                    : "ソースで隣り合う";
+    const char* what = box.Kind == BoxKind::kRun     ? "一続き"
+                       : box.Kind == BoxKind::kLoop  ? "互いに行き来する"
+                       : box.Kind == BoxKind::kGroup ? "つながり合う"
+                                                     : "ソースで隣り合う";
     label +=
         Small(kQuietColour, std::string(what) + " · " +
                                 std::to_string(graph.Scenes[box.First].OpeningLine) + "行目から");
@@ -244,9 +246,10 @@ std::string BoxStyle(const StoryGraph& graph, const OverviewBox& box) {
     std::string style = SceneStyle(marks);
     // The box's kind shows in its fill unless a mark already took it.
     if (!marks.Start && !marks.Unreachable) {
-        const char* fill = box.Kind == BoxKind::kRun    ? kRunFill
-                           : box.Kind == BoxKind::kLoop ? kLoopFill
-                                                        : kSectionFill;
+        const char* fill = box.Kind == BoxKind::kRun     ? kRunFill
+                           : box.Kind == BoxKind::kLoop  ? kLoopFill
+                           : box.Kind == BoxKind::kGroup ? kGroupFill
+                                                         : kSectionFill;
         const size_t at = style.find("fillcolor=\"#ffffff\"");
         if (at != std::string::npos) {
             style.replace(at, std::string("fillcolor=\"#ffffff\"").size(),

@@ -34,5 +34,6 @@ inline constexpr const char* kBlankMarkColour = "#d81b60";
 inline constexpr const char* kRunFill = "#f2f2f2";
 inline constexpr const char* kLoopFill = "#fff3e0";
 inline constexpr const char* kSectionFill = "#e8f1fb";
+inline constexpr const char* kGroupFill = "#e0f2f1";
 
 }  // namespace kora::storymap

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <queue>
+#include <tuple>
 
 #include "storymap/neighbourhood.h"
 
@@ -160,6 +162,98 @@ std::vector<OverviewBox> FoldRuns(const Adjacency& ahead, const std::vector<int>
     return boxes;
 }
 
+// Joins boxes along the ways between them until at most most_boxes are left.
+// Of two boxes with a way between them whose scenes lie near each other in
+// the source, the pair with the most ways for the size of the two goes first,
+// and no group grows beyond a few times the even share of the story. Each
+// group is a stretch of the story one can walk through without leaving it
+// often; boxes no such join reaches stay as they are.
+std::vector<OverviewBox> JoinAlongWays(std::vector<OverviewBox> boxes, const StoryGraph& graph,
+                                       size_t most_boxes) {
+    if (boxes.size() <= most_boxes || most_boxes == 0) return boxes;
+    const size_t count = boxes.size();
+    std::vector<int> box_of(graph.Scenes.size(), -1);
+    std::vector<int> size(count), lowest(count), highest(count), joined_to(count);
+    for (size_t b = 0; b < count; ++b) {
+        for (int scene : boxes[b].Scenes) box_of[scene] = static_cast<int>(b);
+        size[b] = static_cast<int>(boxes[b].Scenes.size());
+        lowest[b] = *std::min_element(boxes[b].Scenes.begin(), boxes[b].Scenes.end());
+        highest[b] = *std::max_element(boxes[b].Scenes.begin(), boxes[b].Scenes.end());
+        joined_to[b] = static_cast<int>(b);
+    }
+    std::vector<std::map<int, int>> ways(count);
+    for (const StoryEdge& edge : graph.Edges) {
+        if (edge.To == kNoScene) continue;
+        const int from = box_of[edge.From], to = box_of[edge.To];
+        if (from == to) continue;
+        ++ways[from][to];
+        ++ways[to][from];
+    }
+    const int largest =
+        std::max<int>(2, static_cast<int>(kGroupShares * graph.Scenes.size() / most_boxes));
+    auto near = [&](int a, int b) {
+        return lowest[b] - highest[a] <= kGroupReach && lowest[a] - highest[b] <= kGroupReach;
+    };
+    struct Pair {
+        double weight;
+        int a, b, size_a, size_b;
+        // The heaviest pair first; of equal ones, the earlier in the source.
+        bool operator<(const Pair& other) const {
+            if (weight != other.weight) return weight < other.weight;
+            return std::tie(a, b) > std::tie(other.a, other.b);
+        }
+    };
+    std::priority_queue<Pair> pairs;
+    auto offer = [&](int a, int b) {
+        if (size[a] + size[b] > largest || !near(a, b)) return;
+        pairs.push({static_cast<double>(ways[a][b]) / (size[a] * size[b]), a, b, size[a], size[b]});
+    };
+    for (size_t a = 0; a < count; ++a)
+        for (const auto& [b, n] : ways[a])
+            if (static_cast<int>(a) < b) offer(static_cast<int>(a), b);
+    size_t left = count;
+    while (left > most_boxes && !pairs.empty()) {
+        const Pair pair = pairs.top();
+        pairs.pop();
+        const int a = pair.a, b = pair.b;
+        // A pair offered before either box grew or was joined is stale; the
+        // box that grew offered its pairs again.
+        if (joined_to[a] != a || joined_to[b] != b || size[a] != pair.size_a ||
+            size[b] != pair.size_b)
+            continue;
+        joined_to[b] = a;
+        size[a] += size[b];
+        lowest[a] = std::min(lowest[a], lowest[b]);
+        highest[a] = std::max(highest[a], highest[b]);
+        for (const auto& [other, n] : ways[b]) {
+            if (other == a) continue;
+            ways[a][other] += n;
+            ways[other][a] += n;
+            ways[other].erase(b);
+        }
+        ways[a].erase(b);
+        ways[b].clear();
+        --left;
+        for (const auto& [other, n] : ways[a]) offer(std::min(a, other), std::max(a, other));
+    }
+    std::vector<std::vector<int>> group_scenes(count);
+    std::vector<std::vector<size_t>> group_boxes(count);
+    for (size_t b = 0; b < count; ++b) {
+        int root = static_cast<int>(b);
+        while (joined_to[root] != root) root = joined_to[root];
+        group_boxes[root].push_back(b);
+        group_scenes[root].insert(group_scenes[root].end(), boxes[b].Scenes.begin(),
+                                  boxes[b].Scenes.end());
+    }
+    std::vector<OverviewBox> groups;
+    for (size_t root = 0; root < count; ++root) {
+        if (group_boxes[root].size() == 1) groups.push_back(std::move(boxes[group_boxes[root][0]]));
+        if (group_boxes[root].size() > 1)
+            groups.push_back(BoxOf(BoxKind::kGroup, std::move(group_scenes[root])));
+    }
+    return groups;
+}
+
 // Joins boxes that follow each other in source order until at most most_boxes
 // are left: each section takes an even share of the boxes.
 std::vector<OverviewBox> JoinIntoSections(std::vector<OverviewBox> boxes, size_t most_boxes) {
@@ -212,7 +306,9 @@ StoryOverview BuildOverview(const StoryGraph& graph, size_t most_boxes) {
     for (const StoryEdge& edge : graph.Edges) {
         if (edge.To == kNoScene) has_missing[edge.From] = true;
     }
-    overview.Boxes = JoinIntoSections(FoldRuns(ahead, component, units, has_missing), most_boxes);
+    overview.Boxes = JoinIntoSections(
+        JoinAlongWays(FoldRuns(ahead, component, units, has_missing), graph, most_boxes),
+        most_boxes);
     std::sort(overview.Boxes.begin(), overview.Boxes.end(),
               [](const OverviewBox& a, const OverviewBox& b) {
                   return a.Scenes.front() < b.Scenes.front();

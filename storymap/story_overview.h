@@ -15,11 +15,18 @@ inline constexpr size_t kMostOverviewBoxes = 150;
 // a larger loop are boxed as if it had none.
 inline constexpr size_t kLargestLoopBox = 24;
 
+// Boxes joined along the ways between them: scenes of one group lie at most
+// this many scenes apart in the source, and a group holds at most this many
+// times the even share of the story's scenes among the boxes.
+inline constexpr int kGroupReach = 10;
+inline constexpr int kGroupShares = 3;
+
 enum class BoxKind {
     kScene,    // one scene
     kRun,      // scenes that only lead into each other, one after the other
     kLoop,     // scenes that loop among themselves
     kSection,  // neighbouring boxes of the source joined to keep the overview small
+    kGroup,    // boxes joined along the ways between them, near each other in the source
 };
 
 struct OverviewBox {
@@ -50,8 +57,9 @@ struct StoryOverview {
 
 // The story folded into at most most_boxes boxes (when it has at least that
 // many scenes): runs of scenes that only lead into each other become one box,
-// scenes that loop among themselves one box, and when that is still too many,
-// neighbouring boxes in source order are joined into sections.
+// scenes that loop among themselves one box; when that is still too many,
+// boxes are joined along the ways between them into groups, and only when
+// that too leaves too many, neighbouring boxes in source order into sections.
 StoryOverview BuildOverview(const StoryGraph& graph, size_t most_boxes = kMostOverviewBoxes);
 
 // The overview as a graph of its own, one scene per box and one edge per

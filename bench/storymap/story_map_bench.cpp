@@ -28,6 +28,7 @@
 #include "storymap/graphviz_render.h"
 #include "storymap/map_drawing.h"
 #include "storymap/story_graph.h"
+#include "storymap/story_overview.h"
 
 namespace {
 
@@ -188,12 +189,22 @@ bool DrawWholeStory(const char* name, const StoryGraph& graph) {
     const double cost = RankedLayoutCost(graph).Total();
     const double overview_cost =
         RankedLayoutCost(OverviewGraph(graph, BuildOverview(graph))).Total();
+    // What the overview's boxes are: scenes, runs, loops, groups, sections.
+    int kinds[5] = {};
+    if (overview)
+        for (const OverviewBox& box : prepared.Overview.Boxes) ++kinds[static_cast<int>(box.Kind)];
     std::printf(
         "%s: %zu scenes, %zu edges: %s with %s, %zu boxes, %.2f s, %zu bytes of SVG "
         "(layout cost %.0f in full, %.0f as an overview; budget %.0f)\n",
         name, graph.Scenes.size(), graph.Edges.size(), KindName(prepared.Kind),
         EngineName(prepared.Engine), boxes, seconds, map.bytes.size(), cost, overview_cost,
         kRankedLayoutBudget);
+    if (overview)
+        std::printf("  boxes: %d scenes, %d runs, %d loops, %d groups, %d sections\n",
+                    kinds[static_cast<int>(BoxKind::kScene)],
+                    kinds[static_cast<int>(BoxKind::kRun)], kinds[static_cast<int>(BoxKind::kLoop)],
+                    kinds[static_cast<int>(BoxKind::kGroup)],
+                    kinds[static_cast<int>(BoxKind::kSection)]);
     std::fflush(stdout);
     return true;
 }

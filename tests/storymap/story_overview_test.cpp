@@ -3,6 +3,7 @@
 // what it costs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "storymap/layout_plan.h"
@@ -22,11 +23,11 @@ StoryGraph Scenes(int count) {
     return graph;
 }
 
-// Each box as its kind letter (S scene, R run, L loop, C section) and its scenes.
+// Each box as its kind letter (S scene, R run, L loop, C section, G group) and its scenes.
 std::vector<std::string> Boxes(const StoryOverview& overview) {
     std::vector<std::string> boxes;
     for (const OverviewBox& box : overview.Boxes) {
-        std::string text = "SRLC"[static_cast<int>(box.Kind)] + std::string(":");
+        std::string text = "SRLCG"[static_cast<int>(box.Kind)] + std::string(":");
         for (int scene : box.Scenes) text += std::to_string(scene) + ",";
         boxes.push_back(text + std::to_string(box.First) + "-" + std::to_string(box.Last));
     }
@@ -96,13 +97,49 @@ TEST(BuildOverview, AMissingLabelEndsARunAndIsBundledByBox) {
     EXPECT_EQ(overview.Edges[1].To, 1);
 }
 
-TEST(BuildOverview, JoinsNeighbouringBoxesIntoSectionsUpToTheLimit) {
-    // Every scene chooses between the next two: nothing folds.
-    StoryGraph graph = Scenes(400);
-    for (int i = 0; i + 2 < 400; ++i) {
+// Every scene chooses between the next two: nothing folds into runs.
+StoryGraph Forks(int count) {
+    StoryGraph graph = Scenes(count);
+    for (int i = 0; i + 2 < count; ++i) {
         graph.Edges.push_back(Edge(i, i + 1, EdgeKind::kChoice));
         graph.Edges.push_back(Edge(i, i + 2, EdgeKind::kChoice));
     }
+    return graph;
+}
+
+TEST(BuildOverview, JoinsBoxesAlongTheirWaysIntoGroupsUpToTheLimit) {
+    const StoryGraph graph = Forks(400);
+    const StoryOverview overview = BuildOverview(graph, 150);
+    EXPECT_LE(overview.Boxes.size(), 150u);
+    EXPECT_GE(overview.Boxes.size(), 140u);
+    std::vector<int> seen;
+    for (const OverviewBox& box : overview.Boxes) {
+        seen.insert(seen.end(), box.Scenes.begin(), box.Scenes.end());
+        if (box.Kind == BoxKind::kScene) continue;
+        ASSERT_EQ(box.Kind, BoxKind::kGroup);
+        // No larger than three even shares, its scenes near each other in
+        // the source, and every scene reached from the first within it.
+        EXPECT_LE(box.Scenes.size(), 3u * 400 / 150);
+        EXPECT_LE(box.Last - box.First, static_cast<int>(box.Scenes.size()) * (kGroupReach + 1));
+        std::vector<int> reached = {box.First};
+        for (size_t at = 0; at < reached.size(); ++at) {
+            for (const StoryEdge& edge : graph.Edges) {
+                const bool inside = std::count(box.Scenes.begin(), box.Scenes.end(), edge.To) != 0;
+                if (edge.From == reached[at] && inside &&
+                    std::count(reached.begin(), reached.end(), edge.To) == 0)
+                    reached.push_back(edge.To);
+            }
+        }
+        EXPECT_EQ(reached.size(), box.Scenes.size()) << box.First;
+    }
+    std::sort(seen.begin(), seen.end());
+    ASSERT_EQ(seen.size(), 400u);
+    for (int i = 0; i < 400; ++i) EXPECT_EQ(seen[i], i);  // each scene once
+}
+
+TEST(BuildOverview, JoinsNeighbouringBoxesIntoSectionsUpToTheLimit) {
+    // Scenes with no way between them: nothing joins along ways.
+    const StoryGraph graph = Scenes(400);
     const StoryOverview overview = BuildOverview(graph, 150);
     EXPECT_LE(overview.Boxes.size(), 150u);
     EXPECT_GE(overview.Boxes.size(), 140u);
