@@ -170,12 +170,14 @@ CheckReport CheckProjectFields(const ProjectFields& fields) {
     return report;
 }
 
-CheckReport CheckProject(const std::string& project_path, const std::string& source_path,
-                         const HeldSource* held) {
-    std::string bytes;
+namespace {
+
+// A project file's bytes checked, read is how reading them went.
+CheckReport CheckProjectRead(const std::string& project_path, const FileStatus& read,
+                             std::string_view bytes, const std::string& source_path,
+                             const HeldSource* held) {
     InMemoryProjectFields fields;
     ProjectFileFault fault;
-    const FileStatus read = ReadProjectFile(project_path, bytes);
     if (!read || !DecodeProjectFile(bytes, fields, &fault)) {
         ReportBuilder report;
         report.Add(project_path, MakeFinding(FindingId::kProjectUnreadable, {fault.line, 0, 0},
@@ -196,6 +198,19 @@ CheckReport CheckProject(const std::string& project_path, const std::string& sou
     ReportBuilder state_lines;
     CheckStateLines(bytes, project_path, state_lines);
     return Merged(std::move(report), state_lines.Sorted());
+}
+
+}  // namespace
+
+CheckReport CheckProject(const std::string& project_path, const std::string& source_path,
+                         const HeldSource* held) {
+    std::string bytes;
+    const FileStatus read = ReadProjectFile(project_path, bytes);
+    return CheckProjectRead(project_path, read, bytes, source_path, held);
+}
+
+CheckReport CheckHeldProject(const std::string& project_path, std::string_view bytes) {
+    return CheckProjectRead(project_path, FileStatus{}, bytes, {}, nullptr);
 }
 
 CheckReport CheckSource(const std::string& source_path, const HeldSource* held) {

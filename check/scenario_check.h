@@ -45,6 +45,10 @@ CheckReport CheckProjectFields(const ProjectFields& fields);
 CheckReport CheckProject(const std::string& project_path, const std::string& source_path = {},
                          const HeldSource* held = nullptr);
 
+// Checks a project file as an editor holds it, saved or not: its bytes in
+// place of the file's; its source is read from disk.
+CheckReport CheckHeldProject(const std::string& project_path, std::string_view bytes);
+
 // How korac check and the editors check a source named alone: with the
 // project beside it (SOURCE.krv) when that file exists, else with the
 // settings a new project starts with.

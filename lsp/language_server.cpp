@@ -298,7 +298,10 @@ void LanguageServer::Publish(OpenDocument& document) {
     document.Due.reset();
     json diagnostics;
     if (document.IsProject) {
-        CheckReport report = CheckProject(document.Path);
+        // The project file as the editor holds it, saved or not.
+        CheckReport report = CheckHeldProject(document.Path, document.ShiftJis.Bytes());
+        for (const Diagnostic& d : document.ShiftJis.Findings())
+            report.Findings.push_back(FileFinding{document.Path, d});
         ApplySeverityChoices(choices_, report);
         diagnostics = ProjectDiagnostics(document, report);
     } else {

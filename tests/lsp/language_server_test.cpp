@@ -216,6 +216,37 @@ TEST_F(ServerTest, FindingsAreThoseOfKoracCheckAndTheWindow) {
     EXPECT_GE(server.size(), 4u);  // the label, the sign, the command, the project's fields
 }
 
+TEST_F(ServerTest, AProjectFileIsCheckedAsTheEditorHoldsIt) {
+    // Saved without an author; the editor's text has one.
+    InMemoryProjectFields fields;
+    fields.SetText(TextField::SourceFile, source_);
+    fields.SetText(TextField::OutputFile, "story.prc");
+    const std::string project = source_ + ".krv";
+    WriteFile(project, *EncodeProjectFile(fields));
+    fields.SetText(TextField::Author, "ミナ");
+    const std::string text = *ShiftJisToUtf8(*EncodeProjectFile(fields));
+    Initialize();
+    Send(json{{"jsonrpc", "2.0"},
+              {"method", "textDocument/didOpen"},
+              {"params",
+               {{"textDocument",
+                 {{"uri", UriFromPath(project)},
+                  {"languageId", "kora"},
+                  {"version", 1},
+                  {"text", text}}}}}});
+    const auto has_author_finding = [](const std::vector<std::string>& messages) {
+        return std::find(messages.begin(), messages.end(), "作者名を入力してください") !=
+               messages.end();
+    };
+    std::vector<std::string> held, saved;
+    for (const json& d : Published()) held.push_back(d["message"]);
+    for (const FileFinding& f : CheckProject(project).Findings)
+        if (f.File == project) saved.push_back(f.Finding.Message);
+    EXPECT_TRUE(has_author_finding(saved));
+    EXPECT_FALSE(has_author_finding(held));
+    EXPECT_EQ(held.size() + 1, saved.size());
+}
+
 TEST_F(ServerTest, DefinitionLeadsToTheLabelLineAndTheDefineLine) {
     Initialize();
     Open(kStory);
