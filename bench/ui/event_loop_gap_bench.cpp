@@ -26,6 +26,7 @@
 
 #include "platform/shift_jis.h"
 #include "tests/ui/window_harness.h"
+#include "ui/story_map_view.h"
 #include "ui/story_map_window.h"
 
 namespace {
@@ -69,8 +70,11 @@ class LoopProbe : public QObject {
             longest_ns_ = since_last_.nsecsElapsed();
             longest_ended_ms_ = since_start_.elapsed();
         }
+        // The thread's clock is brought up to date in steps of a few
+        // milliseconds here; a stretch cannot be busier than it was long.
         const qint64 cpu = ThreadCpuNs();
-        longest_busy_ns_ = std::max(longest_busy_ns_, cpu - cpu_at_last_);
+        longest_busy_ns_ =
+            std::max(longest_busy_ns_, std::min(cpu - cpu_at_last_, since_last_.nsecsElapsed()));
         cpu_at_last_ = cpu;
         since_last_.restart();
         ++passes_;
@@ -254,7 +258,12 @@ int main(int argc, char** argv) {
     const Gap check = Measure([&] { window.MENU_CHECK->trigger(); }, idle);
     Report("check", check);
     const Gap map = Measure([&] { window.MENU_STORYMAP->trigger(); },
-                            [&] { return !window.StoryMap().IsDrawing(); });
+                            [&] {
+                                if (window.StoryMap().IsDrawing()) return false;
+                                // The first paint of the map belongs to its showing.
+                                window.StoryMap().MapView->viewport()->repaint();
+                                return true;
+                            });
     Report("story map", map);
     std::printf(
         "goal: a longest gap of at most 16 ms for each (on a loaded machine the gap also holds "
