@@ -111,6 +111,7 @@ stage "format check and layers" format_check
 stage_beside "the VS Code extension: its grammar test, the .vsix" "$top/scripts/ci/editors.sh"
 stage "normal build and tests" normal_build_and_tests
 finish_beside
+stage "translation benchmark (figures only)" "$top/out/bench/translator/translate_bench"
 stage "Debian package: lintian, install, the example, removal" "$top/scripts/ci/package.sh"
 stage_beside "Windows build, its tests under Wine, the zip" "$top/scripts/build-windows.sh"
 stage "sanitizer build, its tests, fuzz targets ${KORA_FUZZ_SECONDS}s each" \

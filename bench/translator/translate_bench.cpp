@@ -1,51 +1,60 @@
-// Measures the translation of a 10 MB, 1,850-scene scenario against its
-// floor: plainly decoding the same source from Shift-JIS to UTF-8 and
-// encoding the resulting script back, with iconv directly.
+// Measures `korac translate` against its floor: the `iconv` command decoding
+// the source from Shift-JIS into a file, and the `iconv` command encoding the
+// script's text back into a file, the unavoidable part of any translation.
 //
-// The comparison that counts is between programs as an author runs them,
-// side by side in this run, each the best of five: `korac translate` against
-// a program that reads the source, decodes it, encodes the script's text and
-// writes it (this one with --floor). Both start afresh, so both pay for
-// start-up, files and fresh memory alike. `korac check` is measured beside
-// them, and the peak memory of each through /usr/bin/time. The translation
-// and the conversions inside this process are reported too, for reference.
+// Two generated stories of about 10 MB and 1,850 scenes each: a plain one,
+// and a worst case for the reader (about 155,000 bracketed names over three
+// definitions, about 11,000 picture and layer commands over 80 files, many
+// characters whose second byte is 0x5C, every scene branching to random
+// scenes). For each, korac and the iconv pair run alternately, each as a
+// fresh program; the median of the pairwise ratios is printed, with the peak
+// memory of korac against the script's size. `korac check` is measured beside
+// korac translate. Figures only: the benchmark never fails on a time.
 //
-//   translate_bench                        generate, measure, report
-//   translate_bench --run SRC              translate SRC once (peak memory)
-//   translate_bench --floor SRC UTF8 OUT   the floor as a program
-#include <iconv.h>
+//   translate_bench                 generate both stories, measure, report
+//   translate_bench --write FOLDER  write the stories and their pictures there
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/shift_jis.h"
 #include "tests/support/bmp_file.h"
-#include "translator/translator.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-class NullHost : public kora::TranslatorHost {
+constexpr int kScenes = 1850;
+constexpr int kRounds = 7;
+constexpr const char* kIconv = "/usr/bin/iconv";
+
+// A small pseudo-random generator, the same stories on every run.
+class Dice {
   public:
-    void ClearLog() override {}
-    void AppendLogLine(const std::string& line) override {
-        std::fprintf(stderr, "%s\n", line.c_str());
+    int Roll(int sides) {
+        state_ = state_ * 1103515245u + 12345u;
+        return static_cast<int>((state_ >> 8) % static_cast<uint32_t>(sides));
     }
+
+  private:
+    uint32_t state_ = 2026;
 };
 
-// About 5.5 KB of source per scene, 1,850 scenes, every command in each scene.
-std::string GenerateScenario() {
+std::string Scene(int n) {
+    return "s" + std::to_string(n);
+}
+
+// About 5.5 KB of source per scene, every command in each scene, two pictures.
+std::string PlainStory() {
     const std::string text =
         "吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。何でも薄暗いじめじめした"
         "所でニャーニャー泣いていた事だけは記憶している。";
@@ -59,13 +68,13 @@ std::string GenerateScenario() {
         "#FLAGCOMPARE 1 2 3",
         "#FLAGJUMP 1 2 s1",
         "#JUMP s2",
-        "#PICTURE bg.bmp",
+        "#PICTURE p0.bmp",
         "#SETFLAG 1 2",
         "#CLS",
         "#END",
         "#ERASEPAINT",
-        "#LAYER2 fg.bmp 1 2",
-        "#LAYER1 fg.bmp 1 2 3",
+        "#LAYER2 p1.bmp 1 2",
+        "#LAYER1 p1.bmp 1 2 3",
         "#PAINT ff 80 0",
         "#ERASELAYER2",
         "#ERASELAYER1 2",
@@ -78,8 +87,8 @@ std::string GenerateScenario() {
         "[hero]は言った。「[n]」",
     };
     std::string utf8 = "#define hero 主人公\r\n";
-    for (int scene = 1; scene <= 1850; ++scene) {
-        utf8 += ":s" + std::to_string(scene) + "\r\n";
+    for (int scene = 1; scene <= kScenes; ++scene) {
+        utf8 += ":" + Scene(scene) + "\r\n";
         for (const char* command : commands) {
             std::string line = command;
             if (line == "#define n") line += std::to_string(scene) + " " + std::to_string(scene);
@@ -93,212 +102,166 @@ std::string GenerateScenario() {
     return *kora::Utf8ToShiftJis(utf8);
 }
 
+// 60 lines a scene: its label, six picture and layer commands, three
+// branching commands to random scenes, 50 text lines of 88 bracketed names
+// in all. ソ, 表, 能, 十, 申, 予 and 構 end in the byte 0x5C.
+std::string WorstStory() {
+    Dice dice;
+    const char* texts[] = {
+        "[勇者]は[ソ能]を使った。「表に十の申し予ねがあります。構わず進もう、ソラ」",
+        "ソフトな表情の[ソ能]が主人公に十分な予算を申し出た。能ある鷹は爪を隠す。",
+        "「[sol]、[勇者]！」十字路の表札を予め構えていたのはソナタの能楽師だった。",
+        "申し訳ないが[sol]は表ではなく[勇者]の裏にいる。十年の予定、構想、能力、ソース、表現。",
+    };
+    std::string utf8 = "#define 勇者 主人公ソ\r\n#define ソ能 表十能\r\n#define sol ソラ\r\n";
+    for (int scene = 1; scene <= kScenes; ++scene) {
+        const auto random_scene = [&] { return Scene(1 + dice.Roll(kScenes)); };
+        utf8 += ":" + Scene(scene) + "\r\n";
+        int text_line = 0;
+        for (int line = 0; line < 59; ++line) {
+            const int file = dice.Roll(80);
+            const std::string image = "p" + std::to_string(file) + ".bmp";
+            if (line % 20 == 3) {
+                utf8 += "#PICTURE " + image + "\r\n";
+            } else if (line % 20 == 13) {
+                utf8 += (file % 2 ? "#LAYER1 " : "#LAYER2 ") + image + " 10 20" +
+                        (file % 2 ? " 1" : "") + "\r\n";
+            } else if (line == 20) {
+                utf8 += "#FLAGJUMP 1 2 " + random_scene() + "\r\n";
+            } else if (line == 40) {
+                utf8 += "#GOSUB " + random_scene() + "\r\n";
+            } else if (line == 58) {
+                utf8 += "#CHOICE 表の問い 十 予 構 " + random_scene() + " " + random_scene() + " " +
+                        random_scene() + "\r\n";
+            } else {
+                utf8 += texts[(scene + text_line++) % 4];
+                utf8 += "吾輩は猫である。名前は無い。\r\n";
+            }
+        }
+    }
+    return *kora::Utf8ToShiftJis(utf8);
+}
+
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-template <typename F>
-double Best(F f) {
-    double best = 1e9;
-    for (int i = 0; i < 5; ++i) {
-        const auto start = Clock::now();
-        f();
-        best = std::min(best, Seconds(Clock::now() - start));
-    }
-    return best;
-}
-
-// Bytes in a buffer that is not filled in advance: memory no conversion
-// writes to costs nothing, as in a program that converts plainly.
-struct Bytes {
-    std::unique_ptr<char[]> data;
-    size_t size = 0;
-    std::string_view View() const { return std::string_view(data.get(), size); }
-};
-
-// Converts the whole text with iconv directly: the floor no translation of
-// the same bytes can go below. Every character takes at most three times its
-// bytes.
-Bytes Iconv(const char* to, const char* from, std::string_view text) {
-    iconv_t handle = iconv_open(to, from);
-    if (handle == reinterpret_cast<iconv_t>(-1)) std::abort();
-    const size_t room = text.size() * 3 + 16;
-    Bytes out{std::unique_ptr<char[]>(new char[room]), 0};
-    char* in_bytes = const_cast<char*>(text.data());
-    size_t in_left = text.size();
-    char* out_bytes = out.data.get();
-    size_t out_left = room;
-    if (iconv(handle, &in_bytes, &in_left, &out_bytes, &out_left) == static_cast<size_t>(-1))
-        std::abort();
-    iconv_close(handle);
-    out.size = room - out_left;
-    return out;
-}
-
-Bytes ReadFile(const fs::path& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) std::abort();
-    const size_t size = fs::file_size(path);
-    Bytes bytes{std::unique_ptr<char[]>(new char[size]), size};
-    if (std::fread(bytes.data.get(), 1, size, file) != size) std::abort();
-    std::fclose(file);
-    return bytes;
-}
-
-int TranslateOnce(const std::string& source) {
-    NullHost host;
-    kora::Translator translator(host);
-    kora::CompileSettings settings;
-    translator.TranslateScenario(source, settings);
-    return translator.ErrorRisen;
-}
-
-// Peak resident memory of this process so far, in bytes (Linux).
-long PeakResidentBytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6)) * 1024L;
-    return 0;
-}
-
-// Runs this program in `mode` on the source in a fresh process and returns the
-// peak memory it reports.
-long PeakMemoryOf(const char* self, const char* mode, const std::string& source) {
-    const std::string command = std::string("'") + self + "' " + mode + " '" + source + "'";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return 0;
-    long bytes = 0;
-    if (std::fscanf(pipe, "%ld", &bytes) != 1) bytes = 0;
-    pclose(pipe);
-    return bytes;
-}
-
-// One run of a program: its wall time and peak resident memory.
+// One run of a program: its wall time, peak resident memory and exit status.
 struct ProgramRun {
     double seconds = 0;
     long peak_bytes = 0;
     int status = -1;
 };
 
-// Runs the program under /usr/bin/time, which reports the peak memory of the
-// program alone (a child's own count would include this process's memory it
-// started as).
-ProgramRun RunProgram(const std::vector<std::string>& arguments, const fs::path& report) {
-    std::vector<std::string> command = {"/usr/bin/time", "-f", "%M", "-o", report.string()};
-    command.insert(command.end(), arguments.begin(), arguments.end());
+// Runs a program with its output (or standard output, without one) written
+// to output, its errors discarded.
+ProgramRun Run(const std::vector<std::string>& arguments, const std::string& output = "/dev/null") {
     std::vector<char*> argv;
-    for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     ProgramRun run;
+    std::fflush(nullptr);  // nothing printed so far is printed again by the child
     const auto start = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
-        if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
+        if (!std::freopen(output.c_str(), "w", stdout) || !std::freopen("/dev/null", "w", stderr))
             _exit(127);
         execv(argv[0], argv.data());
         _exit(127);
     }
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) return run;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child) return run;
     run.seconds = Seconds(Clock::now() - start);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream kilobytes(report);
-    long peak = 0;
-    if (kilobytes >> peak) run.peak_bytes = peak * 1024L;
+    run.peak_bytes = usage.ru_maxrss * 1024L;  // kilobytes on Linux
     return run;
 }
 
-// The fastest of five runs, with the largest peak memory seen.
-ProgramRun BestRun(const std::vector<std::string>& arguments, const fs::path& report) {
-    ProgramRun best;
-    best.seconds = 1e9;
-    for (int i = 0; i < 5; ++i) {
-        const ProgramRun run = RunProgram(arguments, report);
-        best.status = run.status;
-        best.seconds = std::min(best.seconds, run.seconds);
-        best.peak_bytes = std::max(best.peak_bytes, run.peak_bytes);
-    }
-    return best;
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
-// The floor as a program: reads the source and the script's UTF-8 text,
-// decodes the one and encodes the other, writes the encoded script.
-int RunFloor(const std::string& source, const std::string& script_utf8, const std::string& out) {
-    const Bytes decoded = Iconv("UTF-8", "CP932", ReadFile(source).View());
-    const Bytes encoded = Iconv("CP932", "UTF-8", ReadFile(script_utf8).View());
-    std::FILE* file = std::fopen(out.c_str(), "wb");
-    if (file == nullptr) return 1;
-    const bool written = std::fwrite(encoded.data.get(), 1, encoded.size, file) == encoded.size;
-    return std::fclose(file) == 0 && written && decoded.size > 0 ? 0 : 1;
+// Measures one story; false when korac or iconv failed on it.
+bool Measure(const char* name, const fs::path& folder) {
+    const std::string source = (folder / (std::string(name) + ".txt")).string();
+    const double source_bytes = static_cast<double>(fs::file_size(source));
+    const std::string script = source + ".RCP";
+    const std::string decoded = (folder / "decoded.txt").string();
+    const std::string script_utf8 = (folder / "script-utf8.txt").string();
+    const std::string encoded = (folder / "encoded.txt").string();
+
+    // The script the floor encodes is korac's own, as UTF-8.
+    if (Run({KORAC_PATH, "translate", source}).status != 0 ||
+        Run({kIconv, "-f", "CP932", "-t", "UTF-8", script}, script_utf8).status != 0) {
+        std::fprintf(stderr, "%s: korac translate or iconv failed\n", name);
+        return false;
+    }
+    const double script_bytes = static_cast<double>(fs::file_size(script));
+
+    std::vector<double> floor_times, korac_times, check_times, ratios, check_ratios;
+    long korac_peak = 0, check_peak = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const ProgramRun decode =
+            Run({kIconv, "-f", "SHIFT_JIS", "-t", "UTF-8", source, "-o", decoded});
+        const ProgramRun encode =
+            Run({kIconv, "-f", "UTF-8", "-t", "CP932", script_utf8, "-o", encoded});
+        const ProgramRun korac = Run({KORAC_PATH, "translate", source});
+        const ProgramRun check = Run({KORAC_PATH, "check", source});
+        if (decode.status != 0 || encode.status != 0 || korac.status != 0) {
+            std::fprintf(stderr, "%s: a run failed (iconv %d %d, korac %d)\n", name, decode.status,
+                         encode.status, korac.status);
+            return false;
+        }
+        const double floor = decode.seconds + encode.seconds;
+        floor_times.push_back(floor);
+        korac_times.push_back(korac.seconds);
+        check_times.push_back(check.seconds);
+        ratios.push_back(korac.seconds / floor);
+        check_ratios.push_back(check.seconds / korac.seconds);
+        korac_peak = std::max(korac_peak, korac.peak_bytes);
+        check_peak = std::max(check_peak, check.peak_bytes);
+    }
+
+    std::printf("%s story: source %.1f MB, script %.1f MB, %d scenes, %d rounds\n", name,
+                source_bytes / 1e6, script_bytes / 1e6, kScenes, kRounds);
+    std::printf("  iconv decode + encode  %7.3f s (median)\n", Median(floor_times));
+    std::printf("  korac translate        %7.3f s (median), %5.1f MB peak = %.2f x script\n",
+                Median(korac_times), korac_peak / 1e6, korac_peak / script_bytes);
+    std::printf("  ratio                  %7.2f x the iconv pair (median of %d pairs)\n",
+                Median(ratios), kRounds);
+    std::printf(
+        "  korac check            %7.3f s (median), %5.1f MB peak, %.2f x korac translate\n",
+        Median(check_times), check_peak / 1e6, Median(check_ratios));
+    return true;
+}
+
+// Writes both stories and their pictures. A program started from this one
+// counts the memory this one holds when it starts in its own peak.
+void WriteStories(const fs::path& folder) {
+    fs::create_directories(folder);
+    for (int i = 0; i < 80; ++i)
+        std::ofstream(folder / ("p" + std::to_string(i) + ".bmp"), std::ios::binary)
+            << kora::testing::NoiseBmp(16, 16);
+    std::ofstream(folder / "plain.txt", std::ios::binary) << PlainStory();
+    std::ofstream(folder / "worst-case.txt", std::ios::binary) << WorstStory();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--run") {
-        const int error = TranslateOnce(argv[2]);
-        std::printf("%ld\n", PeakResidentBytes());
-        return error;
-    }
-    if (argc == 5 && std::string(argv[1]) == "--floor") return RunFloor(argv[2], argv[3], argv[4]);
-    if (argc == 3 && std::string(argv[1]) == "--idle") {
-        std::printf("%ld\n", PeakResidentBytes());
+    if (argc == 3 && std::string(argv[1]) == "--write") {
+        WriteStories(argv[2]);
         return 0;
     }
-
     const fs::path folder = fs::temp_directory_path() / ("kora-bench-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    for (const char* image : {"bg.bmp", "fg.bmp"})
-        std::ofstream(folder / image, std::ios::binary) << kora::testing::NoiseBmp(160, 160);
-    const std::string source = (folder / "story.txt").string();
-    const std::string scenario = GenerateScenario();
-    std::ofstream(source, std::ios::binary) << scenario;
-
-    int error = 0;
-    const double translate = Best([&] { error = TranslateOnce(source); });
-    if (error != 0) {
-        std::fprintf(stderr, "translation failed with code %d\n", error);
-        fs::remove_all(folder);
+    // Written by a program of their own, so that the memory making them took
+    // is not this program's when it starts the others.
+    if (Run({fs::read_symlink("/proc/self/exe").string(), "--write", folder.string()}).status != 0)
         return 1;
-    }
-    const Bytes script = ReadFile(source + ".RCP");
-    const Bytes script_utf8 = Iconv("UTF-8", "CP932", script.View());
-    const double convert = Best([&] {
-        const Bytes decoded = Iconv("UTF-8", "CP932", scenario);
-        const Bytes encoded = Iconv("CP932", "UTF-8", script_utf8.View());
-        if (decoded.size == 0 || encoded.size == 0) std::abort();
-    });
-    const long idle = PeakMemoryOf(argv[0], "--idle", source);
-    const long peak = PeakMemoryOf(argv[0], "--run", source) - idle;
-    const std::string script_utf8_path = (folder / "script-utf8.txt").string();
-    std::ofstream(script_utf8_path, std::ios::binary) << script_utf8.View();
-    const fs::path report = folder / "peak.txt";
-    const std::string out = (folder / "floor.out").string();
-    const ProgramRun floor = BestRun({argv[0], "--floor", source, script_utf8_path, out}, report);
-    const ProgramRun korac = BestRun({KORAC_PATH, "translate", source}, report);
-    const ProgramRun check = BestRun({KORAC_PATH, "check", source}, report);
-
-    const double source_mb = scenario.size() / 1e6;
-    const double script_bytes = static_cast<double>(script.size);
-    std::printf("source            %8.1f MB, script %.1f MB, 1850 scenes\n", source_mb,
-                script_bytes / 1e6);
-    std::printf("floor program     %8.3f s  %5.1f MB peak\n", floor.seconds,
-                floor.peak_bytes / 1e6);
-    std::printf("korac translate   %8.3f s  %5.1f MB peak = %.2f x script (target: at most 2)\n",
-                korac.seconds, korac.peak_bytes / 1e6, korac.peak_bytes / script_bytes);
-    std::printf("  ratio           %8.2f    x the floor program (target: at most 1.00)\n",
-                korac.seconds / floor.seconds);
-    std::printf(
-        "korac check       %8.3f s  %5.1f MB peak, %.2f x korac translate (target: at most "
-        "2), status %d\n",
-        check.seconds, check.peak_bytes / 1e6, check.seconds / korac.seconds, check.status);
-    std::printf("in this process:\n");
-    std::printf("  decode + encode %8.3f s  %7.1f MB/s\n", convert, source_mb / convert);
-    std::printf("  translation     %8.3f s  %7.1f MB/s, %.2f x decode + encode\n", translate,
-                source_mb / translate, translate / convert);
-    std::printf("  peak memory     %8.1f MB = %.2f x script, above the idle %.1f MB\n", peak / 1e6,
-                peak / script_bytes, idle / 1e6);
+    const bool measured = Measure("plain", folder) && Measure("worst-case", folder);
     fs::remove_all(folder);
-    return 0;
+    return measured ? 0 : 1;
 }
