@@ -78,31 +78,41 @@ std::optional<std::string> Translator::FindImageFile(const std::string& name,
     return std::nullopt;
 }
 
+// Each name is looked up on disk once per translation, however many commands
+// name it.
 int16_t Translator::RegisterImage(std::string_view file, bool is_layer) {
-    // The file system knows the name as the author wrote it, not as escaped.
-    const std::string name = UnicodeToUtf8(UnescapeBackslashBytes(Characters(file)));
-    std::string problem;
-    const std::optional<std::string> on_disk = FindImageFile(name, problem);
+    const auto [entry, is_new] = image_lookups_.try_emplace(std::string(file));
+    ImageLookup& lookup = entry->second;
+    if (is_new) {
+        // The file system knows the name as the author wrote it, not as escaped.
+        lookup.Name = UnicodeToUtf8(UnescapeBackslashBytes(Characters(file)));
+        lookup.OnDisk = FindImageFile(lookup.Name, lookup.Problem);
+        lookup.Key = codes_.Fold(file);
+    }
     if (analysing_)
-        Model.Images.push_back(
-            ImageUse{name, {}, is_layer, on_disk.has_value(), on_disk.value_or(problem), {}, {}});
-    if (!on_disk) {
+        Model.Images.push_back(ImageUse{lookup.Name,
+                                        {},
+                                        is_layer,
+                                        lookup.OnDisk.has_value(),
+                                        lookup.OnDisk.value_or(lookup.Problem),
+                                        {},
+                                        {}});
+    if (!lookup.OnDisk) {
         ErrorRisen = kImageNotFound;
         return 0;
     }
     auto& table = is_layer ? LayerTable : PictureTable;
     int32_t& next = is_layer ? NextLayer : NextPicture;
-    std::vector<std::string>& keys = image_keys_[is_layer ? 1 : 0];
+    std::unordered_map<std::string, int32_t>& index = image_index_[is_layer ? 1 : 0];
     if (next == 0) next = 1;
-    std::string key = codes_.Fold(file);
-    for (int32_t i = 1; i < next; ++i)
-        if (keys[i] == key) return static_cast<int16_t>(i);
+    if (const auto found = index.find(lookup.Key); found != index.end())
+        return static_cast<int16_t>(found->second);
     if (next == kImageTableSize) {
         ErrorRisen = kImageTableFull;
         return -1;
     }
     table[next] = Characters(file);
-    keys[next] = std::move(key);
+    index.emplace(lookup.Key, next);
     return static_cast<int16_t>(next++);
 }
 

@@ -23,70 +23,75 @@ size_t AppendQuoteEscaped(std::string_view item, std::string& out) {
 
 }  // namespace
 
+namespace {
+
+// The first "[" or "]" (c) at or after from that is a character of its own:
+// the byte also occurs as the second byte of double-byte characters. npos
+// when none is.
+size_t FindBracket(std::string_view text, char c, size_t from) {
+    for (size_t at = text.find(c, from); at != std::string_view::npos; at = text.find(c, at + 1))
+        if (StartsCharacter(text, at)) return at;
+    return std::string_view::npos;
+}
+
+}  // namespace
+
 // Replaces every bracketed name that matches a definition by "[" value "]".
 // Each "[" is judged on its own; inserted values are never scanned again.
-// Stops growing the text past limit characters. Returns the characters of
-// the result, nullopt when nothing was replaced. The brackets are found as
-// characters: their bytes also occur as the second byte of double-byte
-// characters.
-std::optional<size_t> Translator::SubstituteBrackets(std::string& text, size_t limit) const {
+// characters is the count of the text's characters. Stops growing the text
+// past limit characters. Returns the characters of the result, nullopt when
+// nothing was replaced.
+std::optional<size_t> Translator::SubstituteBrackets(std::string& text, size_t characters,
+                                                     size_t limit) const {
     if (define_index_.empty()) return std::nullopt;
-    // Most lines hold no "[" character, though the byte may stand in them as
-    // the second byte of a double-byte character.
-    size_t first_open = text.find('[');
-    while (first_open != std::string::npos && !StartsCharacter(text, first_open))
-        first_open = text.find('[', first_open + 1);
-    if (first_open == std::string::npos) return std::nullopt;
-    // Every "[" with the count of characters before it, and every "]".
-    struct Open {
-        size_t at;
-        size_t characters_before;
-    };
-    std::vector<Open> opens;
-    std::vector<size_t> closes;
-    size_t characters = 0;
-    for (size_t i = 0; i < text.size(); i += CharacterBytes(text, i), ++characters) {
-        if (text[i] == '[')
-            opens.push_back(Open{i, characters});
-        else if (text[i] == ']')
-            closes.push_back(i);
-    }
-    if (opens.empty() || closes.empty()) return std::nullopt;
+    const std::string_view source = text;
+    size_t open = FindBracket(source, '[', 0);
+    if (open == std::string_view::npos) return std::nullopt;
+    size_t close = FindBracket(source, ']', open + 1);
 
-    // The text between replacements is copied as it stands.
+    // The text between replacements is copied as it stands. The result's
+    // characters are the text's, plus what each value brings, less the name
+    // it replaces. Its bytes bound its characters, which are counted only
+    // once the bytes pass the limit.
     std::string result;
     bool replaced = false;
-    size_t copied = 0;     // bytes of text taken into the result
-    size_t taken = 0;      // the characters of those bytes
-    size_t in_result = 0;  // the characters of the result
-    size_t next_close = 0;
-    for (const Open& open : opens) {
-        if (open.at < copied) continue;  // inside a replaced name
-        while (next_close < closes.size() && closes[next_close] <= open.at) ++next_close;
-        if (next_close == closes.size()) break;
-        const size_t close = closes[next_close];
-        const std::string_view name =
-            std::string_view(text).substr(open.at + 1, close - open.at - 1);
+    size_t copied = 0;  // bytes of text taken into the result
+    size_t in_result = characters;
+    size_t counted_bytes = 0;       // bytes of the result whose characters are counted
+    size_t counted_characters = 0;  // those characters
+    while (open != std::string_view::npos && close != std::string_view::npos) {
+        if (close < open) {
+            close = FindBracket(source, ']', open + 1);
+            continue;
+        }
+        const std::string_view name = source.substr(open + 1, close - open - 1);
         const auto found = define_index_.find(codes_.Fold(name));
-        if (found == define_index_.end()) continue;
+        if (found == define_index_.end()) {
+            open = FindBracket(source, '[', open + 1);
+            continue;
+        }
         const Definition& definition = definitions_[found->second];
-        if (!replaced) result.reserve(text.size());
+        if (!replaced) result.reserve(text.size() + text.size() / 2);
         replaced = true;
-        result.append(text, copied, open.at - copied);
+        result.append(source.substr(copied, open - copied));
         result.push_back('[');
         result += definition.Value;
         result.push_back(']');
-        in_result += open.characters_before - taken + definition.Characters + 2;
-        taken = open.characters_before + CountCharacters(name) + 2;
+        in_result = in_result + definition.Characters - CountCharacters(name);
         copied = close + 1;
-        if (in_result > limit) {  // too long already: stop growing
-            text = std::move(result);
-            return in_result;
+        if (result.size() > limit) {
+            counted_characters += CountCharacters(std::string_view(result).substr(counted_bytes));
+            counted_bytes = result.size();
+            if (counted_characters > limit) {  // too long already: stop growing
+                text = std::move(result);
+                return counted_characters;
+            }
         }
+        // A "[" inside the replaced name opens nothing.
+        open = FindBracket(source, '[', copied);
     }
     if (!replaced) return std::nullopt;
-    result.append(text, copied);
-    in_result += characters - taken;
+    result.append(source.substr(copied));
     text = std::move(result);
     return in_result;
 }
@@ -134,7 +139,7 @@ ItemBytes Translator::TextItems(std::string_view line, const std::vector<ItemCut
         ++run.ItemCount;
         start = cuts[i].End;
     }
-    if (const auto characters = SubstituteBrackets(run.Text, kLineCharacterLimit))
+    if (const auto characters = SubstituteBrackets(run.Text, run.Characters, kLineCharacterLimit))
         run.Characters = *characters;
     return run;
 }

@@ -83,7 +83,8 @@ void Translator::ResetState(const std::string& source_path, const CompileSetting
     source_ = {};
     source_path_.clear();
     source_is_utf8_.reset();
-    for (auto& keys : image_keys_) keys.assign(kImageTableSize, std::string());
+    image_lookups_.clear();
+    for (auto& index : image_index_) index.clear();
     image_folder_names_.reset();
     settings_ = settings;
     source_folder_ = NativePath(source_path).parent_path();

@@ -131,7 +131,8 @@ class Translator {
     std::vector<ItemCut> CutIntoItems(std::string_view line) const;
     ItemBytes TextItems(std::string_view line, const std::vector<ItemCut>& cuts, size_t first,
                         size_t last) const;
-    std::optional<size_t> SubstituteBrackets(std::string& text, size_t limit) const;
+    std::optional<size_t> SubstituteBrackets(std::string& text, size_t characters,
+                                             size_t limit) const;
     void AddTextLine(std::string_view line, int32_t line_number);
     int16_t RegisterImage(std::string_view file, bool is_layer);
     bool SourceLooksLikeUtf8();
@@ -180,8 +181,18 @@ class Translator {
     std::string_view source_;
     std::string source_path_;
     std::optional<bool> source_is_utf8_;
-    // The folded names of PictureTable and LayerTable (Shift-JIS).
-    std::array<std::vector<std::string>, 2> image_keys_;
+    // What the image folder holds for a picture or layer name as the command
+    // gives it (escaped Shift-JIS): the name as written (UTF-8), the file found
+    // or why none is, and the folded name.
+    struct ImageLookup {
+        std::string Name;
+        std::optional<std::string> OnDisk;
+        std::string Problem;
+        std::string Key;
+    };
+    std::unordered_map<std::string, ImageLookup> image_lookups_;
+    // Folded name (Shift-JIS) -> index in PictureTable and in LayerTable.
+    std::array<std::unordered_map<std::string, int32_t>, 2> image_index_;
     // Folded name -> the names of the image folder's files, read once a name
     // is not found exactly.
     std::optional<std::unordered_map<std::u32string, std::vector<std::string>>> image_folder_names_;

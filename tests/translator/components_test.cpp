@@ -247,7 +247,10 @@ TEST_F(ComponentsTest, ImagesAreNumberedOnceWithoutRegardToCase) {
     EXPECT_EQ(translator_.RegisterLayer(U"B.bmp"), 1);
     EXPECT_EQ(translator_.PictureTable[2], U"b.bmp");
     EXPECT_EQ(translator_.ErrorRisen, 0);
+    // A translation looks each name up once; the next one finds the file gone.
     std::filesystem::remove(folder_ / "a.bmp");
+    EXPECT_EQ(translator_.RegisterPicture(U"a.bmp"), 1);
+    translator_.ResetState(source_, settings_);
     EXPECT_EQ(translator_.RegisterPicture(U"a.bmp"), 0);
     EXPECT_EQ(translator_.ErrorRisen, kImageNotFound);
 }
