@@ -17,21 +17,9 @@ class SilentHost : public TranslatorHost {
     void AppendLogLine(const std::string&) override {}
 };
 
-// The column of the character at index in an escaped line, counting each
-// character once as the author wrote it (an escape pair is one character).
-int32_t ColumnOf(std::u32string_view line, size_t index) {
-    int32_t column = 1;
-    size_t i = 0;
-    while (i < index && i < line.size()) {
-        const bool pair =
-            ShiftJisCodeEndsInBackslashByte(line[i]) && i + 1 < line.size() && line[i + 1] == U'\\';
-        i += pair ? 2 : 1;
-        ++column;
-    }
-    return column;
-}
-
-// The same on the escaped Shift-JIS line, index a byte that starts a character.
+// The column of the character at index in an escaped Shift-JIS line (a byte
+// that starts a character), counting each character once as the author wrote
+// it (an escape pair is one character).
 int32_t ColumnOf(std::string_view line, size_t index) {
     int32_t column = 1;
     size_t i = 0;
@@ -51,28 +39,42 @@ size_t FindCharacter(std::string_view line, std::string_view characters, size_t 
     return std::string_view::npos;
 }
 
-bool IsBlank(char32_t c) {
-    return c == U' ' || c == U'\t' || c == U'　';
+// Whether the escaped Shift-JIS text starts or ends with a blank: a space, a
+// tab or the full-width space.
+bool StartsWithBlank(std::string_view text) {
+    static constexpr std::string_view kFullWidthSpace = "\x81\x40";
+    return !text.empty() && (text[0] == ' ' || text[0] == '\t' ||
+                             text.substr(0, kFullWidthSpace.size()) == kFullWidthSpace);
 }
 
-std::u32string Trimmed(std::u32string_view text) {
-    size_t first = 0, last = text.size();
-    while (first < last && text[first] == U' ') ++first;
-    while (last > first && text[last - 1] == U' ') --last;
-    return std::u32string(text.substr(first, last - first));
-}
-
-bool IsDecimalNumber(std::u32string_view text) {
-    if (!text.empty() && text[0] == U'-') text.remove_prefix(1);
+bool EndsWithBlank(std::string_view text) {
     if (text.empty()) return false;
-    return std::all_of(text.begin(), text.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; });
+    if (text.back() == ' ' || text.back() == '\t') return true;
+    const size_t last = text.size() - 2;
+    return text.size() >= 2 && text.substr(last) == "\x81\x40" && StartsCharacter(text, last);
 }
 
-bool IsColour(std::u32string_view text) {
-    if (!text.empty() && text[0] == U'[') return true;
+// Blanks, digits, "-", "[" and hexadecimal letters are ASCII and never the
+// first byte of a double-byte character, so the texts below are read on their
+// bytes.
+std::string_view Trimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool IsDecimalNumber(std::string_view text) {
+    if (!text.empty() && text[0] == '-') text.remove_prefix(1);
+    if (text.empty()) return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// More than eight bytes are more than eight characters or not all digits.
+bool IsColour(std::string_view text) {
+    if (!text.empty() && text[0] == '[') return true;
     if (text.empty() || text.size() > 8) return false;
-    return std::all_of(text.begin(), text.end(), [](char32_t c) {
-        return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'F') || (c >= U'a' && c <= U'f');
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
     });
 }
 
@@ -194,40 +196,46 @@ bool Translator::IsDefined(std::string_view name) const {
     return define_index_.count(codes_.Fold(name)) != 0;
 }
 
-void Translator::AnalyseLabel(std::u32string_view line, int32_t line_number) {
-    const std::u32string_view label = line.substr(1);
+// The text as the author wrote it, in UTF-8.
+std::string Translator::WrittenBytes(std::string_view escaped) const {
+    return WrittenText(Characters(escaped));
+}
+
+void Translator::AnalyseLabel(std::string_view line, int32_t line_number) {
+    const std::string_view label = line.substr(1);
     const SourcePlace place{line_number, 2, ColumnOf(line, line.size())};
-    if (!label.empty() && (IsBlank(label.front()) || IsBlank(label.back())))
-        AddFinding(FindingId::kLabelBlank, place, {WrittenText(label)});
-    const auto [first, inserted] = first_label_scene_.emplace(FoldCase(label), SceneCount);
+    if (StartsWithBlank(label) || EndsWithBlank(label))
+        AddFinding(FindingId::kLabelBlank, place, {WrittenBytes(label)});
+    const auto [first, inserted] = first_label_scene_.emplace(codes_.Fold(label), SceneCount);
     if (!inserted) {
         SceneEntry& earlier = SceneTable[first->second];
         earlier.IsLabelDefinedTwice = true;
         AddFinding(FindingId::kLabelTwice, place,
-                   {WrittenText(label), std::to_string(earlier.OpeningLine)});
+                   {WrittenBytes(label), std::to_string(earlier.OpeningLine)});
         first->second = SceneCount;
     }
 }
 
-void Translator::AnalyseDefinition(std::u32string_view line, int32_t line_number, int32_t code) {
-    const std::u32string_view tail = line.substr(1);
+void Translator::AnalyseDefinition(std::string_view line, int32_t line_number, int32_t code) {
+    const std::string_view tail = line.substr(1);
     ArgumentSpan span;
-    const std::u32string raw = RawArgument(tail, 1, &span);
+    const std::string raw = RawArgument(tail, 1, &span);
     const SourcePlace place{line_number, ColumnOf(line, 1 + span.Begin),
                             ColumnOf(line, 1 + span.End)};
     if (code == kDefinitionRefused) {
         if (NextDefine > kMaxDefinitions)
             AddFinding(FindingId::kDefinitionLimit, place, {std::to_string(kMaxDefinitions)});
         else
-            AddFinding(FindingId::kDefinitionTwice, place, {WrittenText(raw)});
+            AddFinding(FindingId::kDefinitionTwice, place, {WrittenBytes(raw)});
         return;
     }
     // A name that is itself defined is read as its value: the line defines
     // the value's name and leaves the earlier definition as it was.
-    const std::u32string name = DefineTable[NextDefine - 1].Name;
-    if (!EqualIgnoringCase(name, raw)) {
+    const std::u32string& name = DefineTable[NextDefine - 1].Name;
+    const std::u32string written = Characters(raw);
+    if (!EqualIgnoringCase(name, written)) {
         AddFinding(FindingId::kDefinitionRedefinesValue, place,
-                   {WrittenText(raw), WrittenText(name)});
+                   {WrittenText(written), WrittenText(name)});
     }
 }
 
@@ -280,20 +288,16 @@ void Translator::AnalyseText(std::string_view text, std::string_view raw_line,
         AddFinding(FindingId::kNotJis, {line_number, column, column + 1}, {character});
 }
 
-void Translator::AnalyseCommand(std::u32string_view line, int32_t line_number, int32_t code,
-                                size_t images_before) {
-    std::u32string body(line.substr(1));
-    body.push_back(U' ');
-    const size_t blank = body.find(U' ');
-    const std::u32string_view word = std::u32string_view(body).substr(0, blank);
-    const std::u32string_view tail = std::u32string_view(body).substr(blank + 1);
-    const size_t tail_offset = blank + 2;
-    const SourcePlace word_place{line_number, 1, ColumnOf(line, blank + 1)};
-    const std::string written = "#" + WrittenText(word);
+void Translator::AnalyseCommand(std::string_view line, const CommandLine& command,
+                                int32_t line_number, int32_t code, size_t images_before) {
+    const std::string_view tail = command.Tail;
+    const size_t tail_offset = command.TailOffset;
+    const SourcePlace word_place{line_number, 1, ColumnOf(line, command.Word.size() + 1)};
+    const std::string written = "#" + WrittenBytes(command.Word);
 
-    const CommandEntry* entry = FindCommand(word);
+    const CommandEntry* entry = command.Entry;
     if (entry == nullptr) {
-        const std::string nearest = NearestCommandName(word);
+        const std::string nearest = NearestCommandName(Characters(command.Word));
         AddFinding(FindingId::kCommandUnknown, word_place, {written, nearest});
         return;
     }
@@ -304,32 +308,36 @@ void Translator::AnalyseCommand(std::u32string_view line, int32_t line_number, i
     std::vector<SourcePlace> places(argument_count);
     for (int n = 0; n < argument_count; ++n) {
         ArgumentSpan span;
-        const std::u32string raw = RawArgument(tail, n, &span);
+        RawArgument(tail, n, &span);
         places[n] = {line_number, ColumnOf(line, tail_offset + span.Begin),
                      ColumnOf(line, tail_offset + span.End)};
         const bool present = span.End > span.Begin;
-        const std::u32string argument = GetArgument(tail, static_cast<int16_t>(n));
-        const std::u32string value = Trimmed(argument);
-        switch (entry->Arguments[n]) {
+        const ArgumentKind kind = entry->Arguments[n];
+        if (kind != ArgumentKind::kLabel && kind != ArgumentKind::kNumber &&
+            kind != ArgumentKind::kColour)
+            continue;
+        const std::string argument = ArgumentBytes(tail, n);
+        const std::string_view value = Trimmed(argument);
+        switch (kind) {
             case ArgumentKind::kLabel: {
                 if (!present && code == kWrongArgumentCount) break;
                 Reference reference;
                 reference.Kind = ReferenceKindOf(entry->Id);
                 // The tap area's label is read without its blanks, the others as written.
-                const std::u32string label = entry->Id == Command::kJumpInRect ? value : argument;
-                reference.Label = WrittenText(label);
+                const std::string label(
+                    entry->Id == Command::kJumpInRect ? value : std::string_view(argument));
+                reference.Label = WrittenBytes(label);
                 reference.Place = places[n];
                 reference.FromScene = SceneCount;
                 const int first_label = entry->Id == Command::kChoice ? 4 : 3;
                 if (entry->Id == Command::kChoice || entry->Id == Command::kChoice2)
-                    reference.OptionText =
-                        WrittenText(GetArgument(tail, static_cast<int16_t>(n - first_label + 1)));
+                    reference.OptionText = WrittenBytes(ArgumentBytes(tail, n - first_label + 1));
                 if (entry->Id == Command::kFlagJump)
                     reference.Condition =
-                        WrittenText(RawArgument(tail, 0) + U" " + RawArgument(tail, 1));
+                        WrittenBytes(RawArgument(tail, 0) + " " + RawArgument(tail, 1));
                 if (entry->Id == Command::kJumpInRect)
                     for (int k = 0; k < 4; ++k)
-                        reference.TapArea[k] = WrittenText(Trimmed(RawArgument(tail, k)));
+                        reference.TapArea[k] = WrittenBytes(Trimmed(RawArgument(tail, k)));
                 Model.References.push_back(std::move(reference));
                 reference_labels_.push_back(label);
                 break;
@@ -337,12 +345,12 @@ void Translator::AnalyseCommand(std::u32string_view line, int32_t line_number, i
             case ArgumentKind::kNumber:
                 if (present && !IsDecimalNumber(value))
                     AddFinding(FindingId::kNotANumber, places[n],
-                               {WrittenText(value), written, std::to_string(n + 1)});
+                               {WrittenBytes(value), written, std::to_string(n + 1)});
                 break;
             case ArgumentKind::kColour:
                 if (present && !IsColour(value))
                     AddFinding(FindingId::kNotAColour, places[n],
-                               {WrittenText(value), written, std::to_string(n + 1)});
+                               {WrittenBytes(value), written, std::to_string(n + 1)});
                 break;
             default:
                 break;
@@ -352,8 +360,8 @@ void Translator::AnalyseCommand(std::u32string_view line, int32_t line_number, i
         ImageUse& image = Model.Images[k];
         image.Place = places.empty() ? word_place : places[0];
         if (image.IsLayer) {
-            image.X = WrittenText(Trimmed(GetArgument(tail, 1)));
-            image.Y = WrittenText(Trimmed(GetArgument(tail, 2)));
+            image.X = WrittenBytes(Trimmed(ArgumentBytes(tail, 1)));
+            image.Y = WrittenBytes(Trimmed(ArgumentBytes(tail, 2)));
         }
         if (image.File.empty()) continue;
         if (!image.IsFound && !image.FileOnDisk.empty())
@@ -378,7 +386,7 @@ void Translator::ResolveReferences() {
     const SceneIndex index = MakeSceneIndex(Model);
     for (size_t i = 0; i < Model.References.size(); ++i) {
         Reference& reference = Model.References[i];
-        const auto found = index.find(codes_.Fold(Bytes(reference_labels_[i])));
+        const auto found = index.find(codes_.Fold(reference_labels_[i]));
         if (found != index.end()) {
             reference.TargetScene = found->second;
             continue;

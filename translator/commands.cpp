@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 
 #include "translator/command_table.h"
@@ -23,7 +24,8 @@ std::string LabelReference(std::string_view label) {
 }  // namespace
 
 ItemRun Translator::TranslateCommand(std::u32string_view line) {
-    const ItemBytes items = CommandItems(Bytes(line));
+    const std::string bytes = Bytes(line);
+    const ItemBytes items = CommandItems(SplitCommand(bytes));
     return ItemRun{Characters(items.Text), items.ItemCount};
 }
 
@@ -56,15 +58,23 @@ std::string Translator::CommandItem(const ItemRecipe& recipe, std::string_view t
 
 // The line is Shift-JIS; the blank that ends the command's name is never part
 // of a double-byte character.
-ItemBytes Translator::CommandItems(std::string_view line_without_hash) {
-    std::string line(line_without_hash);
-    line.push_back(' ');
-    const size_t blank = line.find(' ');
-    const std::string_view word = std::string_view(line).substr(0, blank);
-    std::string tail = line.substr(blank + 1);
+Translator::CommandLine Translator::SplitCommand(std::string_view line_without_hash) {
+    CommandLine command;
+    const size_t blank = std::min(line_without_hash.find(' '), line_without_hash.size());
+    command.Word = line_without_hash.substr(0, blank);
+    command.Entry = FindCommand(command.Word);
+    if (blank < line_without_hash.size()) {
+        command.Tail = line_without_hash.substr(blank + 1);
+        command.Tail.push_back(' ');
+    }
+    command.TailOffset = blank + 2;
+    return command;
+}
 
+ItemBytes Translator::CommandItems(const CommandLine& command) {
+    std::string tail = command.Tail;
     ItemBytes run;
-    const CommandEntry* found = FindCommand(word);
+    const CommandEntry* found = command.Entry;
     if (found != nullptr) {
         // The arguments are read in a fixed order, which shows only in the
         // items of a line whose count is wrong: the first argument as written

@@ -316,22 +316,20 @@ bool Translator::ProcessLine(std::string_view raw_line, int32_t line_number) {
     }
     const std::string_view line = line_;
     if (line.empty() || StartsWith(line, "//")) return true;
-    // The checks read labels, definitions and commands as characters.
-    const bool is_text = line[0] != ':' && line[0] != '#';
-    const std::u32string characters = analysing_ && !is_text ? Characters(line) : std::u32string();
 
     if (line[0] == ':') {
         OpenScene(Characters(line.substr(1)), line_number, false);
-        if (analysing_) AnalyseLabel(characters, line_number);
+        if (analysing_) AnalyseLabel(line, line_number);
     } else if (IsDefinitionLine(line)) {
         const int32_t before = NextDefine;
         AddDefinition(line.substr(1));
         if (NextDefine != before) DefineTable[NextDefine - 1].Line = line_number;
-        if (analysing_) AnalyseDefinition(characters, line_number, ErrorRisen);
+        if (analysing_) AnalyseDefinition(line, line_number, ErrorRisen);
     } else if (line[0] == '#') {
         const size_t images_before = Model.Images.size();
-        AddRunToScene(CommandItems(line.substr(1)), line_number);
-        if (analysing_) AnalyseCommand(characters, line_number, ErrorRisen, images_before);
+        const CommandLine command = SplitCommand(line.substr(1));
+        AddRunToScene(CommandItems(command), line_number);
+        if (analysing_) AnalyseCommand(line, command, line_number, ErrorRisen, images_before);
     } else {
         AddTextLine(line, line_number);
         if (analysing_) AnalyseText(line, raw_line, line_number);

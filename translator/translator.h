@@ -22,6 +22,7 @@
 
 namespace kora {
 
+struct CommandEntry;
 struct ItemRecipe;
 
 // Where a run's log goes: cleared when the run starts, then a line at a
@@ -117,7 +118,17 @@ class Translator {
     bool ProcessLine(std::string_view raw_line, int32_t line_number);
     void OpenScene(std::u32string label, int32_t line_number, bool is_automatic);
     void AddRunToScene(const ItemBytes& run, int32_t line_number);
-    ItemBytes CommandItems(std::string_view line_without_hash);
+    // A command line split once, for its items and for its checks: the
+    // command's name and entry (nullptr when unknown), and its arguments as
+    // written followed by one blank; escaped Shift-JIS.
+    struct CommandLine {
+        std::string_view Word;
+        const CommandEntry* Entry = nullptr;
+        std::string Tail;
+        size_t TailOffset = 0;  // where the tail starts in the line, "#" counted
+    };
+    static CommandLine SplitCommand(std::string_view line_without_hash);
+    ItemBytes CommandItems(const CommandLine& command);
     std::string CommandItem(const ItemRecipe& recipe, std::string_view tail);
     std::string ArgumentBytes(std::string_view tail, int n) const;
     bool HasArgument(std::string_view tail, int n) const;
@@ -138,11 +149,14 @@ class Translator {
     bool SourceLooksLikeUtf8();
     std::optional<std::string> FindImageFile(const std::string& name, std::string& problem);
     bool IsDefined(std::string_view name) const;
-    void AnalyseLabel(std::u32string_view line, int32_t line_number);
+    // The checks read the escaped Shift-JIS line; they make characters only
+    // of what a finding or a reference keeps.
+    void AnalyseLabel(std::string_view line, int32_t line_number);
     void AnalyseText(std::string_view text, std::string_view raw_line, int32_t line_number);
-    void AnalyseCommand(std::u32string_view line, int32_t line_number, int32_t code,
-                        size_t images_before);
-    void AnalyseDefinition(std::u32string_view line, int32_t line_number, int32_t code);
+    void AnalyseCommand(std::string_view line, const CommandLine& command, int32_t line_number,
+                        int32_t code, size_t images_before);
+    void AnalyseDefinition(std::string_view line, int32_t line_number, int32_t code);
+    std::string WrittenBytes(std::string_view escaped) const;
     void AddFinding(FindingId id, SourcePlace place,
                     std::initializer_list<std::string_view> arguments = {});
     void ResolveReferences();
@@ -172,10 +186,11 @@ class Translator {
     int32_t line_number_ = 0;
     std::string line_;
     // Folded label -> first scene bearing it, for labels defined twice.
-    std::unordered_map<std::u32string, int32_t> first_label_scene_;
+    std::unordered_map<std::string, int32_t> first_label_scene_;
     bool too_many_scenes_reported_ = false;
-    // The label each reference of Model names, escaped, until they are resolved.
-    std::vector<std::u32string> reference_labels_;
+    // The label each reference of Model names, escaped Shift-JIS, until they
+    // are resolved.
+    std::vector<std::string> reference_labels_;
     // The source being read, or the file it is read from block by block, for
     // the UTF-8 hint.
     std::string_view source_;
