@@ -1,5 +1,6 @@
 #include "check/scenario_traps.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
@@ -197,8 +198,22 @@ Diagnostic PointedBackToDefinition(const Scenario& scenario, Diagnostic finding)
     return finding;
 }
 
+namespace {
+
+// A source saved as UTF-16 is refused as a whole: its one error says all
+// there is to say, and nothing else is looked for in it.
+bool RefusedAsUtf16(const Scenario& scenario) {
+    const FindingDescriptor& utf16 = Describe(FindingId::kUtf16Source);
+    return std::any_of(
+        scenario.Diagnostics.begin(), scenario.Diagnostics.end(),
+        [&](const Diagnostic& d) { return d.Code == utf16.Code && d.Message == utf16.Message; });
+}
+
+}  // namespace
+
 std::vector<Diagnostic> ScenarioTraps(const Scenario& scenario, std::string_view source) {
     std::vector<Diagnostic> findings;
+    if (RefusedAsUtf16(scenario)) return findings;
     if (scenario.SceneCount == 0) {
         const int32_t text_line = scenario.Scenes[0].FirstTextLine;
         findings.push_back(text_line > 0

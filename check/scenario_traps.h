@@ -19,6 +19,7 @@ namespace kora {
 //   the jump that closes it.
 // - a full-width blank between the name and the value of a #DEFINE, which
 //   makes both one name.
+// A source refused as UTF-16 has no traps: its one error is the finding.
 std::vector<Diagnostic> ScenarioTraps(const Scenario& scenario, std::string_view source);
 
 // The reader's finding, or, for a name in text that no definition bears

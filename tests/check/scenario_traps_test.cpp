@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/shift_jis.h"
+#include "translator/finding_registry.h"
 
 namespace kora {
 namespace {
@@ -30,6 +31,18 @@ std::vector<Found> TrapsOf(const std::string& scenario_utf8) {
     for (const Diagnostic& d : ScenarioTraps(scenario, source))
         found.push_back({d.Code, d.Place.Line, d.Place.Column});
     return found;
+}
+
+TEST(ScenarioTrapsTest, AUtf16SourceIsOneErrorWithoutANoSceneError) {
+    // ":s1" CR LF "Hello" CR LF in UTF-16, little-endian, with its byte-order mark.
+    static constexpr char kBytes[] =
+        "\xFF\xFE:\0s\0"
+        "1\0\r\0\n\0H\0e\0l\0l\0o\0\r\0\n\0";
+    const std::string source(kBytes, sizeof kBytes - 1);
+    const Scenario scenario = ReadScenario(source, ReadOptions{});
+    ASSERT_EQ(scenario.Diagnostics.size(), 1u);
+    EXPECT_EQ(scenario.Diagnostics[0].Message, Describe(FindingId::kUtf16Source).Message);
+    EXPECT_TRUE(ScenarioTraps(scenario, source).empty());
 }
 
 TEST(ScenarioTrapsTest, SilentMistakesAreFoundAtTheirLines) {
