@@ -463,18 +463,28 @@ json FoldingRanges(const OpenDocument& document) {
     return ranges;
 }
 
-void AppendWorkspaceSymbols(const std::string& uri, const TextDocument& text, const Scenario& model,
-                            const std::string& query, json& symbols) {
-    const std::u32string wanted = FoldCase(Characters(query));
+std::vector<SceneSymbol> SceneSymbols(const std::string& uri, const TextDocument& text,
+                                      const Scenario& model) {
+    std::vector<SceneSymbol> scenes;
     for (size_t i = 1; i < model.Scenes.size(); ++i) {
         const SceneEntry& scene = model.Scenes[i];
         if (scene.IsAutomatic) continue;
-        if (!wanted.empty() && FoldCase(scene.Label).find(wanted) == std::u32string::npos) continue;
-        symbols.push_back(json{{"name", SceneTitle(scene)},
-                               {"kind", 3},
-                               {"containerName", scene.FirstText},
-                               {"location", Location(uri, LineRange(text, scene.OpeningLine))}});
+        scenes.push_back(
+            SceneSymbol{FoldCase(scene.Label),
+                        json{{"name", SceneTitle(scene)},
+                             {"kind", 3},
+                             {"containerName", scene.FirstText},
+                             {"location", Location(uri, LineRange(text, scene.OpeningLine))}}});
     }
+    return scenes;
+}
+
+void AppendMatchingScenes(const std::vector<SceneSymbol>& scenes, const std::string& query,
+                          json& symbols) {
+    const std::u32string wanted = FoldCase(Characters(query));
+    for (const SceneSymbol& scene : scenes)
+        if (wanted.empty() || scene.FoldedLabel.find(wanted) != std::u32string::npos)
+            symbols.push_back(scene.Symbol);
 }
 
 json Completion(const OpenDocument& document, const json& position_json) {

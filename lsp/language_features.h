@@ -37,10 +37,18 @@ json Completion(const OpenDocument& document, const json& position);
 // else its size and depth alone.
 json Hover(const OpenDocument& document, const json& position, bool pictures);
 json CodeActions(const OpenDocument& document, const json& params);
-// The scenes of a source whose labels contain query (ASCII letters without
-// regard to case), as SymbolInformation.
-void AppendWorkspaceSymbols(const std::string& uri, const TextDocument& text, const Scenario& model,
-                            const std::string& query, json& symbols);
+// A scene as workspace symbols list it (SymbolInformation), with its label
+// folded for matching.
+struct SceneSymbol {
+    std::u32string FoldedLabel;
+    json Symbol;
+};
+std::vector<SceneSymbol> SceneSymbols(const std::string& uri, const TextDocument& text,
+                                      const Scenario& model);
+// Appends the scenes whose labels contain query (ASCII letters without regard
+// to case); every scene for an empty query.
+void AppendMatchingScenes(const std::vector<SceneSymbol>& scenes, const std::string& query,
+                          json& symbols);
 
 struct RenameRefused {
     std::string Reason;

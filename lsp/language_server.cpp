@@ -332,10 +332,11 @@ json LanguageServer::WorkspaceSymbols(const std::string& query) {
     std::vector<std::string> done;
     for (auto& [uri, document] : documents_) {
         if (document.IsProject) continue;
-        AppendWorkspaceSymbols(uri, document.Text, Analysed(document).Result.Model, query, symbols);
+        AppendMatchingScenes(SceneSymbols(uri, document.Text, Analysed(document).Result.Model),
+                             query, symbols);
         done.push_back(document.Path);
     }
-    // The sources of the folders' projects that are not open, read as saved.
+    // The sources of the folders' projects that are not open, as saved.
     for (const std::string& folder : folders_) {
         std::error_code error;
         // A folder as large as a whole disk is looked through only so far.
@@ -348,14 +349,7 @@ json LanguageServer::WorkspaceSymbols(const std::string& query) {
             const std::string source = path.substr(0, path.size() - 4);
             if (std::find(done.begin(), done.end(), source) != done.end()) continue;
             done.push_back(source);
-            std::string bytes;
-            if (!ReadWholeFile(source, bytes)) continue;
-            ReadOptions options;
-            options.ImageFolder = NativePath(source).parent_path();
-            const Scenario model = ReadScenario(bytes, options);
-            const auto utf8 = ShiftJisToUtf8(bytes);
-            AppendWorkspaceSymbols(UriFromPath(source), TextDocument(utf8.value_or(std::string())),
-                                   model, query, symbols);
+            AppendMatchingScenes(saved_scenes_.Of(source), query, symbols);
         }
     }
     return symbols;

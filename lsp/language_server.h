@@ -11,6 +11,7 @@
 
 #include "check/severity_choices.h"
 #include "lsp/open_document.h"
+#include "lsp/saved_source_scenes.h"
 
 namespace kora::lsp {
 
@@ -62,6 +63,7 @@ class LanguageServer {
     Send send_;
     std::map<std::string, OpenDocument> documents_;
     std::vector<std::string> folders_;  // the workspace's folders, UTF-8 paths
+    SavedSourceScenes saved_scenes_;
     SeverityChoices choices_;
     // The editor shows images in hovers (initializationOptions.hoverPictures).
     bool hover_pictures_ = false;

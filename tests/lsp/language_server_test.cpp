@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "check/scenario_check.h"
 #include "lsp/file_uri.h"
@@ -245,6 +246,37 @@ TEST_F(ServerTest, AProjectFileIsCheckedAsTheEditorHoldsIt) {
     EXPECT_TRUE(has_author_finding(saved));
     EXPECT_FALSE(has_author_finding(held));
     EXPECT_EQ(held.size() + 1, saved.size());
+}
+
+TEST_F(ServerTest, WorkspaceSymbolsListTheScenesOfOpenAndSavedSources) {
+    // Another project's source in the folder, not open in the editor.
+    const std::string other = folder_.Path("other.txt");
+    const auto save_other = [&](const char* story) { WriteFile(other, *Utf8ToShiftJis(story)); };
+    save_other(":海辺\n波の音。\n#END\n");
+    InMemoryProjectFields fields;
+    fields.SetText(TextField::SourceFile, other);
+    WriteFile(other + ".krv", *EncodeProjectFile(fields));
+    Initialize();
+    Open(kStory);
+    const auto names = [&](const std::string& query) {
+        std::vector<std::string> found;
+        const json answer = Request("workspace/symbol", json{{"query", query}});
+        EXPECT_TRUE(answer.contains("result")) << answer.dump();
+        for (const json& symbol : answer["result"]) found.push_back(symbol["name"]);
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(names(""), (Names{"はじめ", "丘", "海辺", "終わり"}));
+    EXPECT_EQ(names("海"), (Names{"海辺"}));
+    // A saved change is seen; the file is read again only when its size or
+    // time changed.
+    save_other(":浜\n波の音。\n#END\n");
+    EXPECT_EQ(names(""), (Names{"はじめ", "丘", "浜", "終わり"}));
+    const auto time = std::filesystem::last_write_time(other);
+    save_other(":岸\n波の音。\n#END\n");
+    std::filesystem::last_write_time(other, time);
+    EXPECT_EQ(names(""), (Names{"はじめ", "丘", "浜", "終わり"}));
 }
 
 TEST_F(ServerTest, DefinitionLeadsToTheLabelLineAndTheDefineLine) {
