@@ -182,8 +182,11 @@ CompileOutcome CompileRun::RunCompile(const std::string& area) {
             stage = ToolStage::kNoScenes;
         } else if (translation_error_ == 0) {
             observer_.TranslationSucceeded();
-            for (const std::string& line : ScenarioWarningLines(source, request_.settings))
-                Log(line);
+            // The log the translation's success hid shows again for warnings.
+            const std::vector<std::string> warnings =
+                ScenarioWarningLines(source, request_.settings);
+            if (!warnings.empty()) observer_.ShowLog(source);
+            for (const std::string& line : warnings) Log(line);
             // A picture the resource compiler would refuse fails the build
             // before any tool runs, and the log names it at its scenario line.
             observer_.StageStarted(CompileStage::kPictureCheck);

@@ -70,6 +70,7 @@ class CompileWindowTest : public QObject {
     void compileShowsOutcome();
     void hangingToolCanBeStoppedFromTranslationWindow();
     void translationErrorIsPlacedInTheLog();
+    void aBuildShowsTheCheckWarningsInTheLog();
     void progressShowsTheStageAndCancelStopsTheCompile();
 };
 
@@ -148,6 +149,29 @@ void CompileWindowTest::translationErrorIsPlacedInTheLog() {
     QCOMPARE(log.back(),
              scene.Novel("story.txt") +
                  QString::fromUtf8(":3:7: error: ラベル「どこにもない」が見つかりません (#JUMP)"));
+}
+
+// A mistake that translates without an error builds, and the log stays in
+// sight with the warning korac check gives for it.
+void CompileWindowTest::aBuildShowsTheCheckWarningsInTheLog() {
+    CompileScene scene(":始まり\r\nこんにちは。\r\n\t#WAITFORTAP\r\n");
+    WindowHarness harness(scene.Program().toStdString());
+    harness.session.Start("");
+    scene.Fill(harness.Window());
+    harness.ui.answers = {false};  // no installation
+
+    QTest::mouseClick(harness.Window().Command1, Qt::LeftButton);
+    harness.WaitForWork();
+
+    QCOMPARE(harness.ui.messages, std::vector<std::string>{kCompletedMessage});
+    QVERIFY(QFile::exists(scene.Novel("story.prc")));
+    TranslationWindow& log = harness.translation.Form();
+    QVERIFY(log.isVisible());
+    QVERIFY2(log.Text2->toPlainText().contains(
+                 scene.Novel("story.txt") +
+                 QString::fromUtf8(":3:2: warning: 行頭に空白があるため、コマンド「#WAITFORTAP」は"
+                                   "本文として表示されます [W-indented-command]")),
+             qPrintable(log.Text2->toPlainText()));
 }
 
 // The compile runs on its worker thread: the window shows the stage, keeps
