@@ -83,11 +83,15 @@ grep -q "/usr/share/kora/yokogaki" "$work/paths" ||
   fail "korac paths does not name /usr/share/kora"
 for page in korac kora; do
   man -w "$page" > /dev/null || fail "no manual page $page(1)"
-  MANWIDTH=80 man "$page" 2> /dev/null | grep -q "Usage\|USAGE\|SYNOPSIS\|DESCRIPTION" ||
+  # Read whole before grep: grep -q leaves early, and under pipefail the
+  # writer's broken pipe would fail the check.
+  page_text="$(MANWIDTH=80 man "$page" 2> /dev/null || true)"
+  grep -q "Usage\|USAGE\|SYNOPSIS\|DESCRIPTION" <<< "$page_text" ||
     fail "the manual page $page(1) is empty"
 done
 [ -f /usr/share/doc/kora/scenario-language.md ] || fail "no language reference"
-unzip -l "/usr/share/kora/editors/$vsix" 2> /dev/null | grep -q ' extension/package.json$' ||
+vsix_listing="$(unzip -l "/usr/share/kora/editors/$vsix" 2> /dev/null || true)"
+grep -q ' extension/package.json$' <<< "$vsix_listing" ||
   fail "no VS Code extension /usr/share/kora/editors/$vsix"
 [ -f /usr/share/kora/editors/neovim/kora.lua ] || fail "no Neovim configuration"
 
@@ -125,7 +129,7 @@ completions() {
 [ "$(completions korac check --format j)" = json ] || fail "korac check --format j<Tab>"
 # Every command korac --help lists is completed.
 for command in $(/usr/bin/korac --help | sed -n '/^Commands:/,/^$/s/^  \([a-z]*\) .*/\1/p'); do
-  completions korac "$command" | grep -qx "$command" || fail "no completion for $command"
+  grep -qx "$command" <<< "$(completions korac "$command")" || fail "no completion for $command"
 done
 
 echo "== the menu entry and the .krv type"
