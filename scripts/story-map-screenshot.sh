@@ -4,7 +4,7 @@
 # keeps a screenshot of the screen.
 #   scripts/story-map-screenshot.sh KORA OUTPUT.png [FOLDER]
 # KORA_SHOT_CLICK="X Y" clicks there in the map window first; docs/story-map-window.png:
-#   KORA_SHOT_CLICK="320 300" scripts/story-map-screenshot.sh out/bin/kora docs/story-map-window.png
+#   KORA_SHOT_CLICK="450 358" scripts/story-map-screenshot.sh out/bin/kora docs/story-map-window.png
 # KORA_SHOT_OPEN="X Y" double-clicks there first (a box of an overview opens
 # its detail). docs/story-map-overview.png and docs/story-map-detail.png show
 # the story the map benchmark measures:
