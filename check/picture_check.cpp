@@ -51,10 +51,16 @@ std::string PicturePath(const std::filesystem::path& folder, const std::string& 
 
 }  // namespace
 
+const PictureFiles& SystemPictureFiles() {
+    static const PictureFiles files{FileExists, ReadFileInBlocks};
+    return files;
+}
+
 std::vector<Diagnostic> CheckPictureFile(const std::string& path, const std::string& shown,
-                                         PictureUse use, int bitmap_mode, PictureFacts* facts) {
+                                         PictureUse use, int bitmap_mode, PictureFacts* facts,
+                                         const PictureFiles& files) {
     std::string bytes;
-    if (const FileStatus read = pilrc::ReadBmpFile(path, bytes); !read)
+    if (const FileStatus read = pilrc::ReadBmpFile(path, bytes, files.read); !read)
         return {Finding(FindingId::kPictureUnreadable, {shown, read.failure.reason})};
     if (bytes.rfind("BM", 0) != 0) {
         const std::string kind = KindOf(bytes);
@@ -134,8 +140,8 @@ Diagnostic IconSizeWarning(PictureUse use, const std::string& file, int width, i
 }
 
 std::vector<Diagnostic> CheckScenarioPictures(const Scenario& scenario,
-                                              const std::filesystem::path& folder,
-                                              int bitmap_mode) {
+                                              const std::filesystem::path& folder, int bitmap_mode,
+                                              const PictureFiles& files) {
     std::vector<Diagnostic> findings;
     // Each picture file is judged once, at its first use; each layer's place
     // at every use.
@@ -150,7 +156,7 @@ std::vector<Diagnostic> CheckScenarioPictures(const Scenario& scenario,
             for (Diagnostic& d :
                  CheckPictureFile(PicturePath(folder, image.FileOnDisk), image.File,
                                   image.IsLayer ? PictureUse::kLayer : PictureUse::kPicture,
-                                  bitmap_mode, &facts)) {
+                                  bitmap_mode, &facts, files)) {
                 d.Place = image.Place;
                 findings.push_back(std::move(d));
             }
@@ -171,7 +177,8 @@ std::vector<Diagnostic> CheckScenarioPictures(const Scenario& scenario,
 }
 
 std::vector<Diagnostic> CheckSettingPictures(const CompileSettings& settings,
-                                             const std::filesystem::path& folder, bool in_project) {
+                                             const std::filesystem::path& folder, bool in_project,
+                                             const PictureFiles& files) {
     struct SettingPicture {
         bool Used;
         const std::string& Name;
@@ -189,10 +196,10 @@ std::vector<Diagnostic> CheckSettingPictures(const CompileSettings& settings,
     static const std::string kPictureWord = "画像";
     for (const SettingPicture& picture : pictures) {
         const std::string path = PicturePath(folder, picture.Name);
-        if (!picture.Used || picture.Name.empty() || !FileExists(path)) continue;
+        if (!picture.Used || picture.Name.empty() || !files.exists(path)) continue;
         PictureFacts facts;
         std::vector<Diagnostic> found =
-            CheckPictureFile(path, picture.Name, picture.Use, settings.BitmapMode, &facts);
+            CheckPictureFile(path, picture.Name, picture.Use, settings.BitmapMode, &facts, files);
         const bool icon = picture.Use != PictureUse::kTitle;
         const bool launcher_size =
             picture.Use == PictureUse::kLargeIcon

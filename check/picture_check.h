@@ -1,9 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/file_helpers.h"
 #include "translator/compile_settings.h"
 #include "translator/scenario.h"
 
@@ -23,6 +25,15 @@ struct PictureFacts {
     size_t ResourceBytes = 0;
 };
 
+// How the picture checks reach the files: whether a file exists, and its
+// bytes block by block. SystemPictureFiles() is the file system itself; the
+// compile passes its own file layer.
+struct PictureFiles {
+    std::function<bool(const std::string& path)> exists;
+    std::function<FileStatus(const std::string& path, const BlockReader& take)> read;
+};
+const PictureFiles& SystemPictureFiles();
+
 // Reads and encodes the picture file (path UTF-8) as the resource compiler
 // will for the use and the colour mode (3: 8-bit, 4: 16-bit), and returns
 // what keeps it from building: a file that is not a BMP, a form the reader
@@ -31,13 +42,15 @@ struct PictureFacts {
 // to the caller. facts receives the size when the picture was read.
 std::vector<Diagnostic> CheckPictureFile(const std::string& path, const std::string& shown,
                                          PictureUse use, int bitmap_mode,
-                                         PictureFacts* facts = nullptr);
+                                         PictureFacts* facts = nullptr,
+                                         const PictureFiles& files = SystemPictureFiles());
 
 // Every picture and layer of the scenario that lies in the folder, each file
 // opened and encoded once, its findings at its first use; and every layer use
 // placed wholly off the screen.
 std::vector<Diagnostic> CheckScenarioPictures(const Scenario& scenario,
-                                              const std::filesystem::path& folder, int bitmap_mode);
+                                              const std::filesystem::path& folder, int bitmap_mode,
+                                              const PictureFiles& files = SystemPictureFiles());
 
 // The sizes the handheld's launcher shows its icons at.
 inline constexpr int kLargeIconSide = 32;
@@ -59,6 +72,7 @@ const char* PictureFieldName(PictureUse use);
 // names its field; an icon of another size than the launcher's, and a title
 // picture larger than the screen, are warnings.
 std::vector<Diagnostic> CheckSettingPictures(const CompileSettings& settings,
-                                             const std::filesystem::path& folder, bool in_project);
+                                             const std::filesystem::path& folder, bool in_project,
+                                             const PictureFiles& files = SystemPictureFiles());
 
 }  // namespace kora

@@ -45,8 +45,10 @@ int RunPathsCommand(const std::vector<std::string>& arguments) {
         }
     }
     std::cout << "Resource compiler and PRC builder: " << layout.tool_folder << "\n";
-    std::string area;
-    if (PrivateWorkArea(area)) std::cout << "Work folders of compiles: " << area << "\n";
+    CompileArea area;
+    const bool opened = area.Open().ok;
+    for (const std::string& note : area.Notes()) std::cout << note << "\n";
+    if (opened) std::cout << "Work folders of compiles: " << area.Path() << "\n";
     std::cout << "The window's settings: " << UserSettingsLocation(kSettingsApplication) << "\n";
     return kExitSuccess;
 }

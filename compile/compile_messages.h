@@ -19,6 +19,19 @@ inline constexpr const char* kBuildFailedMessage =
     "prcファイルへのビルドに失敗しました\r\n"
     "画像ファイルが存在し正常か確認し、それでも解決しない場合は作者までお知らせください";
 
+// The first line of kBuildFailedMessage, and the second line's parts when a
+// tool's own lines tell why: what the build was doing, then a full disk or
+// an item of the project or scenario that was refused.
+inline constexpr const char* kBuildFailedFirstLine = "prcファイルへのビルドに失敗しました";
+inline constexpr const char* kCompilingResourcesDoing = "リソースの作成 (pilrc) 中";
+inline constexpr const char* kBuildingPrcDoing = "PRCファイルの組み立て (build-prc) 中";
+// What a tool's line calls the resource script, the compile's own file.
+inline constexpr const char* kScriptWord = "シナリオから作ったリソース";
+inline constexpr const char* kDiskFullEnding =
+    "にディスクがいっぱいになりました。空きを作ってからやり直してください";
+inline constexpr const char* kScriptRefusedEnding =
+    "に、ログに示した項目が受け付けられませんでした。その項目を確かめてください";
+
 // Failures around the tools; each message is followed by CR LF and the file.
 inline constexpr const char* kToolMissingMessage = "ツールがみつかりません。";
 inline constexpr const char* kCopyFailedMessage = "ファイルをコピーできませんでした。";

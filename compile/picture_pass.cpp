@@ -21,12 +21,13 @@ bool HasError(const std::vector<Diagnostic>& findings) {
 // the reader's uses resolve.
 bool NeedsPlaces(const std::array<std::u32string, kImageTableSize>& table, int32_t next,
                  PictureUse use, const std::filesystem::path& folder, int bitmap_mode,
-                 const std::function<void()>& yield) {
+                 const std::function<void()>& yield, const PictureFiles& files) {
     for (int32_t i = 1; i < next; ++i) {
         const std::string name = WrittenText(table[i]);
         const std::string path = Utf8Path(folder / NativePath(name));
         const bool refused =
-            !FileExists(path) || HasError(CheckPictureFile(path, name, use, bitmap_mode));
+            !files.exists(path) ||
+            HasError(CheckPictureFile(path, name, use, bitmap_mode, nullptr, files));
         yield();
         if (refused) return true;
     }
@@ -35,31 +36,33 @@ bool NeedsPlaces(const std::array<std::u32string, kImageTableSize>& table, int32
 
 }  // namespace
 
-std::vector<std::string> PictureErrorLines(const Scenario& translated,
-                                           const CompileSettings& settings,
-                                           const std::string& source_path,
-                                           const std::string& project_path,
-                                           const std::function<void()>& yield) {
+std::vector<std::string> PictureErrorLines(
+    const Scenario& translated, const CompileSettings& settings, const std::string& source_path,
+    const std::string& project_path, const std::function<void()>& yield, FileSystem& file_system) {
+    const PictureFiles files{[&](const std::string& path) { return file_system.Exists(path); },
+                             [&](const std::string& path, const BlockReader& take) {
+                                 return file_system.ReadInBlocks(path, take);
+                             }};
     const std::filesystem::path folder = NativePath(source_path).parent_path();
     std::vector<std::string> lines;
-    for (const Diagnostic& d : CheckSettingPictures(settings, folder, true))
+    for (const Diagnostic& d : CheckSettingPictures(settings, folder, true, files))
         if (d.Level == Severity::kError) lines.push_back(FindingLine({project_path, d}));
     yield();
 
     // The translation keeps each file once, without its places; the source
     // is read again for them only when a picture fails.
     if (!NeedsPlaces(translated.Pictures, translated.NextPicture, PictureUse::kPicture, folder,
-                     settings.BitmapMode, yield) &&
+                     settings.BitmapMode, yield, files) &&
         !NeedsPlaces(translated.Layers, translated.NextLayer, PictureUse::kLayer, folder,
-                     settings.BitmapMode, yield))
+                     settings.BitmapMode, yield, files))
         return lines;
     std::string source;
-    if (!ReadWholeFile(source_path, source)) return lines;
+    if (!file_system.Read(source_path, source)) return lines;
     ReadOptions options;
     options.ImageFolder = folder;
     options.IsVertical = settings.IsVertical;
     const Scenario scenario = ReadScenario(source, options);
-    for (const Diagnostic& d : CheckScenarioPictures(scenario, folder, settings.BitmapMode))
+    for (const Diagnostic& d : CheckScenarioPictures(scenario, folder, settings.BitmapMode, files))
         if (d.Level == Severity::kError) lines.push_back(FindingLine({source_path, d}));
     return lines;
 }

@@ -10,8 +10,8 @@
 #include "compile/picture_pass.h"
 #include "compile/scenario_warnings.h"
 #include "compile/tool_commands.h"
+#include "compile/tool_line_relay.h"
 #include "compile/tool_output.h"
-#include "compile/tool_warnings.h"
 #include "compile/translation_finding.h"
 #include "platform/file_helpers.h"
 #include "platform/native_path.h"
@@ -65,16 +65,17 @@ class CompileRun : public TranslatorHost {
     }
 
   private:
-    std::optional<CompileOutcome> LockSourceFolder(const std::string& area,
+    std::optional<CompileOutcome> LockSourceFolder(const CompileArea& area,
                                                    const std::string& folder, FileLock& lock);
     void SaveProject();
-    CompileOutcome RunCompile(const std::string& area);
+    CompileOutcome RunCompile(const CompileArea& area);
     ToolStage RunTools(const std::string& work_folder);
     bool RunTool(CompileStage stage, const std::string& work_folder,
                  const std::vector<std::string>& arguments, const std::string& text,
                  ToolStage& failure);
     CompileOutcome Report(ToolStage stage);
     bool IsReplaceableEarlierBuild() const;
+    ToolLineRelay ToolLines(const Scenario& translated, const std::string& script_path);
     bool Ask(Question question, const std::optional<bool>& answer) {
         return answer ? *answer : observer_.Ask(question);
     }
@@ -94,11 +95,12 @@ class CompileRun : public TranslatorHost {
     int32_t translation_error_ = 0;
     // The folder the tools of this compile are started from.
     std::string tool_folder_;
+    ToolLineRelay tool_lines_;
 };
 
 CompileResult CompileRun::Run() {
     const std::string source_folder = DirectoryPart(request_.source);
-    std::string area;
+    CompileArea area;
     if (FileStatus made = files_.WorkArea(area); !made) {
         ShowFileFailure(kWorkFolderFailedMessage, made.failure.path);
         result_.outcome = CompileOutcome::kBuildFailed;
@@ -117,7 +119,7 @@ CompileResult CompileRun::Run() {
     return result_;
 }
 
-std::optional<CompileOutcome> CompileRun::LockSourceFolder(const std::string& area,
+std::optional<CompileOutcome> CompileRun::LockSourceFolder(const CompileArea& area,
                                                            const std::string& folder,
                                                            FileLock& lock) {
     using Clock = std::chrono::steady_clock;
@@ -156,7 +158,7 @@ void CompileRun::SaveProject() {
 // resources and the PRC file. The source folder is only read, until the
 // finished PRC is put in place of the output by one rename within its
 // folder. The work folder goes at the end, whichever way the compile ends.
-CompileOutcome CompileRun::RunCompile(const std::string& area) {
+CompileOutcome CompileRun::RunCompile(const CompileArea& area) {
     const std::string& source = request_.source;
     WorkFolder work;
     if (FileStatus made = files_.MakeWorkFolder(area, work); !made) {
@@ -192,11 +194,15 @@ CompileOutcome CompileRun::RunCompile(const std::string& area) {
             observer_.StageStarted(CompileStage::kPictureCheck);
             const std::vector<std::string> refused = PictureErrorLines(
                 translator.Model, request_.settings, source, source + kProjectFileSuffix,
-                [this] { observer_.StillRunning(); });
+                [this] { observer_.StillRunning(); }, files_);
             for (const std::string& line : refused) Log(line);
             stage = refused.empty() ? ToolStage::kBuilt : ToolStage::kToolFailed;
         }
+        tool_lines_ = ToolLines(translator.Model, work.Path() + script_name);
     }
+    // A candidate of the work area that was passed over is told once the
+    // translation has ended, so that the line stays in the log.
+    for (const std::string& note : area.Notes()) Log(note);
     if (stage == ToolStage::kBuilt) stage = RunTools(work.Path());
     result_.translation_error = translation_error_;
     // The failed tool's own words, already in the log, say why the build
@@ -299,6 +305,26 @@ ToolStage CompileRun::RunTools(const std::string& work_folder) {
     return ToolStage::kBuilt;
 }
 
+// A line about the script is told against the field, picture or scenario
+// line that caused it: the script is made and removed by the compile.
+ToolLineRelay CompileRun::ToolLines(const Scenario& translated, const std::string& script_path) {
+    WarningPlaces places;
+    places.script_name = FileNamePart(request_.source) + kScriptSuffix;
+    places.source_path = request_.source;
+    places.project_path = request_.source + kProjectFileSuffix;
+    places.large_icon = request_.settings.LargeIconFile;
+    places.small_icon = request_.settings.SmallIconFile;
+    std::vector<int32_t> scene_lines;
+    scene_lines.reserve(translated.Scenes.size());
+    for (const SceneEntry& scene : translated.Scenes) scene_lines.push_back(scene.OpeningLine);
+    const std::string script_name = places.script_name;
+    return ToolLineRelay(script_name, std::move(places), std::move(scene_lines),
+                         [this, script_path] {
+                             std::string bytes;
+                             return files_.Read(script_path, bytes) ? bytes : std::string();
+                         });
+}
+
 bool CompileRun::IsReplaceableEarlierBuild() const {
     if (!request_.replace_earlier_build) return false;
     BuildIdentity identity;
@@ -325,16 +351,8 @@ bool CompileRun::RunTool(CompileStage stage, const std::string& work_folder,
     // Every tool's output goes to the log, a successful one's warnings too:
     // they may explain a later tool's failure, and the command line shows
     // the log's tool lines as its only way to pass them on.
-    // A warning about the script is told against the field or the source
-    // that caused it: the script is made and removed by the compile.
-    WarningPlaces places;
-    places.script_name = FileNamePart(request_.source) + kScriptSuffix;
-    places.source_path = request_.source;
-    places.project_path = request_.source + kProjectFileSuffix;
-    places.large_icon = request_.settings.LargeIconFile;
-    places.small_icon = request_.settings.SmallIconFile;
-    for (const std::string& line : ToolOutputLines(status.output))
-        Log(PlacedToolLine(line, places));
+    tool_lines_.Started(stage);
+    for (const std::string& line : ToolOutputLines(status.output)) Log(tool_lines_.ForAuthor(line));
     switch (status.result) {
         case RunResult::kFinished:
             // A tool ended by a stop request that came while it ran (a
@@ -381,7 +399,7 @@ CompileOutcome CompileRun::Report(ToolStage stage) {
     if (stage == ToolStage::kFailed) return CompileOutcome::kBuildFailed;
     if (stage == ToolStage::kStopped) return CompileOutcome::kInterrupted;
     if (stage == ToolStage::kToolFailed || stage == ToolStage::kNoOutput) {
-        observer_.Message(kBuildFailedMessage);
+        observer_.Message(tool_lines_.FailureMessage());
         return CompileOutcome::kBuildFailed;
     }
     result_.prc_path = request_.output;

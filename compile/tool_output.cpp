@@ -99,7 +99,7 @@ std::string ToolLineForAuthor(const std::string& line, const ScriptOrigins& orig
     } else if (StartsWith(text, "BITMAP")) {
         place = origins.source + ": 画像「" + FirstQuoted(text) + "」";
     } else {
-        place = origins.source + ": シナリオのリソース";
+        place = origins.source + ": " + kScenarioResourcesPlace;
     }
     if (picture)
         *picture = StartsWith(text, "BITMAP") || StartsWith(text, "ICONFAMILY") ||

@@ -32,6 +32,7 @@ struct ScriptOrigins {
 // project, "SOURCE: picture FILE: error: TEXT" for a picture of the story,
 // and "SOURCE: the scenario's resources: error: TEXT" when none is found.
 // Any other line is kept. `picture` is set when the line is about a picture.
+inline constexpr const char* kScenarioResourcesPlace = "シナリオのリソース";
 std::string ToolLineForAuthor(const std::string& line, const ScriptOrigins& origins,
                               bool* picture = nullptr);
 

@@ -6,6 +6,12 @@ namespace {
 class RealFiles : public FileSystem {
   public:
     bool Exists(const std::string& path) override { return FileExists(path); }
+    FileStatus ReadInBlocks(const std::string& path, const BlockReader& take) override {
+        return ReadFileInBlocks(path, take);
+    }
+    FileStatus Read(const std::string& path, std::string& bytes) override {
+        return ReadWholeFile(path, bytes);
+    }
     std::vector<std::string> List(const std::string& pattern) override {
         return ListMatchingFiles(pattern);
     }
@@ -20,16 +26,16 @@ class RealFiles : public FileSystem {
     FileStatus Write(const std::string& path, const std::string& bytes) override {
         return WriteFileReplacing(path, bytes);
     }
-    FileStatus WorkArea(std::string& area) override {
-        FileStatus made = PrivateWorkArea(area);
+    FileStatus WorkArea(CompileArea& area) override {
+        FileStatus made = area.Open();
         if (made) SweepAbandonedWorkFolders(area);
         return made;
     }
-    FileStatus LockFolder(const std::string& area, const std::string& folder,
+    FileStatus LockFolder(const CompileArea& area, const std::string& folder,
                           FileLock& lock) override {
         return lock.TryLockFolder(area, folder);
     }
-    FileStatus MakeWorkFolder(const std::string& area, WorkFolder& folder) override {
+    FileStatus MakeWorkFolder(const CompileArea& area, WorkFolder& folder) override {
         return folder.Make(area);
     }
     void RemoveWorkFolder(WorkFolder& folder) override { folder.Remove(); }

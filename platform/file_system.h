@@ -17,6 +17,9 @@ class FileSystem {
     virtual ~FileSystem() = default;
 
     virtual bool Exists(const std::string& path) = 0;
+    // A file's bytes, block by block as ReadFileInBlocks hands them, or whole.
+    virtual FileStatus ReadInBlocks(const std::string& path, const BlockReader& take) = 0;
+    virtual FileStatus Read(const std::string& path, std::string& bytes) = 0;
     virtual std::vector<std::string> List(const std::string& pattern) = 0;
     virtual FileStatus Copy(const std::string& from, const std::string& to) = 0;
     // Puts a copy of from in place of to: written under a temporary name in
@@ -26,10 +29,12 @@ class FileSystem {
     // Writes bytes as the whole of path, replacing it only once they are all
     // written: path is either the old file or the new one.
     virtual FileStatus Write(const std::string& path, const std::string& bytes) = 0;
-    virtual FileStatus WorkArea(std::string& area) = 0;
-    virtual FileStatus LockFolder(const std::string& area, const std::string& folder,
+    // The area is chosen and opened, and the work folders compiles left
+    // behind are swept from it.
+    virtual FileStatus WorkArea(CompileArea& area) = 0;
+    virtual FileStatus LockFolder(const CompileArea& area, const std::string& folder,
                                   FileLock& lock) = 0;
-    virtual FileStatus MakeWorkFolder(const std::string& area, WorkFolder& folder) = 0;
+    virtual FileStatus MakeWorkFolder(const CompileArea& area, WorkFolder& folder) = 0;
     virtual void RemoveWorkFolder(WorkFolder& folder) = 0;
 };
 

@@ -44,6 +44,10 @@ std::string UserDataFolder() {
     return base.empty() ? base : base + "/kora";
 }
 
+std::string UserCacheFolder() {
+    return BaseFolder("XDG_CACHE_HOME", "/.cache");
+}
+
 std::string UserSettingsLocation(const std::string& application) {
     const std::string base = BaseFolder("XDG_CONFIG_HOME", "/.config");
     return base.empty() ? base : base + "/" + application + ".ini";

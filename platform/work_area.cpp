@@ -1,9 +1,7 @@
 #include "platform/work_area.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <random>
-#include <system_error>
 
 #include "platform/native_path.h"
 
@@ -13,8 +11,6 @@ namespace kora {
 std::string FolderKey(const std::string& folder);
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kWorkFolderPrefix = "kora-compile-";
 constexpr const char* kLockSuffix = ".lock";
@@ -53,35 +49,38 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
     return *this;
 }
 
-std::string FolderLockPath(const std::string& area, const std::string& folder) {
-    return area + "folder-" + HexText(StableHash(FolderKey(WithoutSeparator(folder))), 16) +
+std::string CandidateNote(const std::string& candidate, const std::string& reason) {
+    return "作業フォルダの候補を使いません: " + candidate + " (" + reason + ")";
+}
+
+std::string FolderLockPath(const CompileArea& area, const std::string& folder) {
+    return area.Path() + "folder-" + HexText(StableHash(FolderKey(WithoutSeparator(folder))), 16) +
            kLockSuffix;
 }
 
-FileStatus WorkFolder::Make(const std::string& area) {
+FileStatus WorkFolder::Make(const CompileArea& area) {
     Remove();
     std::random_device device;
     std::mt19937_64 numbers((static_cast<uint64_t>(device()) << 32) ^ device());
-    FileStatus last_failure = FileStatus::Failed(area, "no free name");
+    FileStatus last_failure = FileStatus::Failed(area.Path(), "no free name");
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = kWorkFolderPrefix + HexText(numbers(), 12);
-        const std::string lock_path = area + name + kLockSuffix;
-        std::error_code error;
-        if (fs::exists(NativePath(lock_path), error)) continue;
+        const std::string lock_name = name + kLockSuffix;
+        if (EntryExistsIn(area, lock_name)) continue;
         FileLock lock;
-        if (FileStatus locked = lock.TryLock(lock_path); !locked) {
+        if (FileStatus locked = lock.TryLockIn(area, lock_name); !locked) {
             last_failure = locked;
             continue;
         }
         if (!lock.Held()) continue;
-        const std::string folder = area + name;
-        if (!fs::create_directory(NativePath(folder), error)) {
-            last_failure = FileStatus::Failed(folder, error ? error.message() : "exists already");
-            fs::remove(NativePath(lock_path), error);
+        if (FileStatus made = MakeFolderIn(area, name); !made) {
+            last_failure = made;
+            RemoveEntryIn(area, lock_name);
             continue;
         }
-        path_ = folder + kPathSeparator;
-        lock_path_ = lock_path;
+        area_ = area;
+        name_ = name;
+        path_ = area.Path() + name + kPathSeparator;
         lock_ = std::move(lock);
         return {};
     }
@@ -90,35 +89,25 @@ FileStatus WorkFolder::Make(const std::string& area) {
 
 void WorkFolder::Remove() {
     if (path_.empty()) return;
-    std::error_code error;
-    fs::remove_all(NativePath(WithoutSeparator(path_)), error);
     // A folder that could not be removed keeps its lock file, so that the
     // next compile's sweep finds it.
-    if (!error) fs::remove(NativePath(lock_path_), error);
+    if (RemoveEntryIn(area_, name_)) RemoveEntryIn(area_, name_ + kLockSuffix);
     lock_.Release();
+    area_ = CompileArea();
+    name_.clear();
     path_.clear();
-    lock_path_.clear();
 }
 
-void SweepAbandonedWorkFolders(const std::string& area) {
-    std::error_code error;
-    std::vector<std::string> lock_files;
-    for (fs::directory_iterator it(NativePath(area), error), end; !error && it != end;
-         it.increment(error)) {
-        const std::string name = Utf8Path(it->path().filename());
-        const std::string suffix = kLockSuffix;
-        if (name.rfind(kWorkFolderPrefix, 0) == 0 && name.size() > suffix.size() &&
-            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
-            lock_files.push_back(name);
-        }
-    }
-    for (const std::string& name : lock_files) {
+void SweepAbandonedWorkFolders(const CompileArea& area) {
+    const std::string suffix = kLockSuffix;
+    for (const std::string& name : EntryNamesIn(area)) {
+        if (name.rfind(kWorkFolderPrefix, 0) != 0 || name.size() <= suffix.size() ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
         FileLock lock;
-        if (!lock.TryLock(area + name) || !lock.Held()) continue;
-        const std::string folder = area + name.substr(0, name.size() - 5);
-        std::error_code ignored;
-        fs::remove_all(NativePath(folder), ignored);
-        if (!ignored) fs::remove(NativePath(area + name), ignored);
+        if (!lock.TryLockIn(area, name) || !lock.Held()) continue;
+        if (RemoveEntryIn(area, name.substr(0, name.size() - suffix.size())))
+            RemoveEntryIn(area, name);
     }
 }
 

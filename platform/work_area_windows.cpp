@@ -4,7 +4,9 @@
 
 #include <cwctype>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/native_path.h"
 #include "platform/work_area.h"
@@ -35,7 +37,7 @@ HANDLE OpenLockFile(const std::string& path, bool remove_when_closed) {
 
 }  // namespace
 
-FileStatus FileLock::TryLockFolder(const std::string& area, const std::string& folder) {
+FileStatus FileLock::TryLockFolder(const CompileArea& area, const std::string& folder) {
     Release();
     const std::string path = FolderLockPath(area, folder);
     const HANDLE file = OpenLockFile(path, true);
@@ -56,8 +58,9 @@ FileStatus FileLock::TryLockFolder(const std::string& area, const std::string& f
     return {};
 }
 
-FileStatus FileLock::TryLock(const std::string& path) {
+FileStatus FileLock::TryLockIn(const CompileArea& area, const std::string& name) {
     Release();
+    const std::string path = area.Path() + name;
     const HANDLE file = OpenLockFile(path, false);
     if (file == INVALID_HANDLE_VALUE) {
         return FileStatus::Failed(path, std::system_category().message(GetLastError()));
@@ -79,14 +82,66 @@ void FileLock::Release() {
     handle_ = kNone;
 }
 
-FileStatus PrivateWorkArea(std::string& area) {
+CompileArea::OpenFolder::~OpenFolder() = default;
+
+// The user's local application data folder is the user's alone by its
+// access list; the temporary folder follows when it is not known.
+FileStatus CompileArea::Open() {
+    path_.clear();
+    handle_.reset();
+    notes_.clear();
+    std::vector<std::filesystem::path> candidates;
+    const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+    if (local != nullptr && local[0] != L'\0')
+        candidates.push_back(std::filesystem::path(local) / L"kora" / L"work");
     std::error_code error;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(error) / L"kora-work";
-    if (error) return FileStatus::Failed("TEMP", error.message());
-    std::filesystem::create_directories(folder, error);
-    if (error) return FileStatus::Failed(Utf8Path(folder), error.message());
-    area = Utf8Path(folder) + kPathSeparator;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+    if (!error) candidates.push_back(temporary / L"kora-work");
+    std::string refused;
+    for (const std::filesystem::path& folder : candidates) {
+        std::filesystem::create_directories(folder, error);
+        if (!error && !std::filesystem::is_directory(folder, error))
+            error = std::make_error_code(std::errc::not_a_directory);
+        if (error) {
+            notes_.push_back(CandidateNote(Utf8Path(folder), error.message()));
+            refused +=
+                (refused.empty() ? "" : "\r\n") + Utf8Path(folder) + " (" + error.message() + ")";
+            continue;
+        }
+        path_ = Utf8Path(folder) + kPathSeparator;
+        return {};
+    }
+    return FileStatus::Failed(refused.empty() ? std::string("TEMP") : refused,
+                              "no private folder of this user");
+}
+
+bool EntryExistsIn(const CompileArea& area, const std::string& name) {
+    std::error_code error;
+    return std::filesystem::exists(
+        std::filesystem::symlink_status(NativePath(area.Path() + name), error));
+}
+
+FileStatus MakeFolderIn(const CompileArea& area, const std::string& name) {
+    std::error_code error;
+    const std::string folder = area.Path() + name;
+    if (!std::filesystem::create_directory(NativePath(folder), error))
+        return FileStatus::Failed(folder, error ? error.message() : "exists already");
     return {};
+}
+
+bool RemoveEntryIn(const CompileArea& area, const std::string& name) {
+    std::error_code error;
+    std::filesystem::remove_all(NativePath(area.Path() + name), error);
+    return !error;
+}
+
+std::vector<std::string> EntryNamesIn(const CompileArea& area) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(NativePath(area.Path()), error), end;
+         !error && it != end; it.increment(error))
+        names.push_back(Utf8Path(it->path().filename()));
+    return names;
 }
 
 }  // namespace kora

@@ -179,9 +179,10 @@ TEST_F(BuildCommandTest, OutcomesAndTheirExitStatuses) {
          [](BuildCommandTest&) { SetEnvironment("KORA_FAKE_TOOL_MODE", "pilrc-reports-an-error"); },
          {},
          5,
-         "story.txt.RCP:12: error: hill.bmp: the pixel data is truncated\n"
-         "prcファイルへのビルドに失敗しました\n"
-         "画像ファイルが存在し正常か確認し、それでも解決しない場合は作者までお知らせください\n"},
+         novel_ + "story.txt: シナリオのリソース: error: hill.bmp: the pixel data is truncated\n" +
+             "prcファイルへのビルドに失敗しました\n"
+             "画像ファイルが存在し正常か確認し、それでも解決しない場合は作者までお知らせください"
+             "\n"},
         {"pilrc warns",
          [](BuildCommandTest&) { SetEnvironment("KORA_FAKE_TOOL_MODE", "pilrc-warns"); },
          {},

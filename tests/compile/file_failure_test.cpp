@@ -24,9 +24,9 @@ TEST_F(ToolRunTest, EachFileFailureIsNamedCleanedUpAndTouchesNoUserFile) {
         size_t tool_starts;
     };
     const Case cases[] = {
-        {Operation::kWorkArea, "kora-work", kWorkFolderFailedMessage, area, 0},
+        {Operation::kWorkArea, area, kWorkFolderFailedMessage, area, 0},
         {Operation::kLockFolder, "novel", kWorkFolderFailedMessage, novel_, 0},
-        {Operation::kMakeWorkFolder, "kora-work", kWorkFolderFailedMessage, area, 0},
+        {Operation::kMakeWorkFolder, area, kWorkFolderFailedMessage, area, 0},
         {Operation::kCopy, "MINE.GRC", kCopyFailedMessage, novel_ + "MINE.GRC", 0},
         {Operation::kCopy, "y2.grc", kCopyFailedMessage,
          program_ + "yokogaki" + kPathSeparator + "y2.grc", 0},
@@ -103,6 +103,25 @@ TEST_F(ToolRunTest, EachFailedWriteIsReportedAndLeavesNoFile) {
         EXPECT_FALSE(state_.IsBusy);
         EXPECT_TRUE(WorkFoldersLeft().empty());
     }
+    files_ = nullptr;
+}
+
+// The picture pass reads every picture through the compile's file layer: a
+// picture that cannot be read fails the build before any tool runs, named
+// at its field with the system's reason.
+TEST_F(ToolRunTest, APictureThatCannotBeReadFailsTheBuildBeforeTheTools) {
+    FailingFileSystem files;
+    files.FailOn(Operation::kRead, "icon_small.bmp");
+    files_ = &files;
+
+    EXPECT_EQ(Compile(), CompileOutcome::kBuildFailed);
+
+    EXPECT_THAT(ui_.log,
+                ::testing::Contains(::testing::AllOf(::testing::HasSubstr("icon_small.bmp"),
+                                                     ::testing::HasSubstr("injected failure"))));
+    EXPECT_THAT(files.read_paths, ::testing::Contains(::testing::HasSubstr("icon.bmp")));
+    EXPECT_TRUE(ToolStarts().empty());
+    EXPECT_TRUE(WorkFoldersLeft().empty());
     files_ = nullptr;
 }
 

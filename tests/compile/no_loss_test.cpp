@@ -173,7 +173,7 @@ TEST_F(ToolRunTest, StopDuringAToolEndsItCleansUpAndReportsNothing) {
 
 TEST_F(ToolRunTest, CompileOfAFolderAnotherCompileHoldsIsRefusedAndTouchesNothing) {
     FileLock other;
-    ASSERT_TRUE(other.TryLockFolder(WorkArea(), novel_));
+    ASSERT_TRUE(other.TryLockFolder(OpenedArea(), novel_));
     ASSERT_TRUE(other.Held());
     auto before = FolderContents(novel_);
 
@@ -194,6 +194,25 @@ TEST_F(ToolRunTest, CompileOfAFolderAnotherCompileHoldsIsRefusedAndTouchesNothin
     EXPECT_EQ(Compile(), CompileOutcome::kBuilt);
 }
 
+#ifndef _WIN32
+// A work-area candidate others could swap (a runtime folder writable by all,
+// not sticky) is passed over with a note in the log, and the compile builds
+// in the next one.
+TEST_F(ToolRunTest, AWorkAreaCandidateOthersCouldSwapIsPassedOverWithANote) {
+    const std::string runtime = root_.Path("XDG_RUNTIME_DIR");
+    std::filesystem::permissions(runtime, std::filesystem::perms::all);
+
+    EXPECT_EQ(Compile(), CompileOutcome::kBuilt);
+
+    EXPECT_THAT(ui_.log, ::testing::Contains(::testing::AllOf(
+                             ::testing::HasSubstr("作業フォルダの候補を使いません"),
+                             ::testing::HasSubstr(runtime))));
+    EXPECT_FALSE(std::filesystem::exists(runtime + "/kora"));
+    EXPECT_EQ(WorkArea(), root_.Path("XDG_CACHE_HOME") + "/kora/");
+    EXPECT_TRUE(WorkFoldersLeft().empty());
+}
+#endif
+
 TEST_F(ToolRunTest, WorkFolderLeftByACompileThatDidNotEndIsRemovedByTheNext) {
     const std::string area = WorkArea();
     std::filesystem::create_directories(area + "kora-compile-0123456789ab");
@@ -202,7 +221,7 @@ TEST_F(ToolRunTest, WorkFolderLeftByACompileThatDidNotEndIsRemovedByTheNext) {
     // One whose compile still runs stays.
     std::filesystem::create_directories(area + "kora-compile-running0000");
     FileLock running;
-    ASSERT_TRUE(running.TryLock(area + "kora-compile-running0000.lock"));
+    ASSERT_TRUE(running.TryLockIn(OpenedArea(), "kora-compile-running0000.lock"));
 
     ASSERT_EQ(Compile(), CompileOutcome::kBuilt);
 

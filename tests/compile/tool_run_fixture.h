@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ class ToolRunTest : public ::testing::Test {
   protected:
     void SetUp() override {
         namespace fs = std::filesystem;
+        // Only a folder others cannot write to holds a work area.
+        fs::permissions(root_.Path(""), fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
         fs::create_directories(program_ + "tategaki");
         fs::create_directories(program_ + "yokogaki");
         fs::create_directories(novel_);
@@ -41,9 +45,15 @@ class ToolRunTest : public ::testing::Test {
         WriteScenario(novel_);
         SetEnvironment("KORA_FAKE_TOOL_LOG", log_);
         UnsetEnvironment("KORA_FAKE_TOOL_MODE");
-        // The work area of these compiles lies in the test's own folder.
+        // The work area of these compiles lies in the test's own folder,
+        // whichever candidate is taken.
         fs::create_directories(temporary_);
         temporary_folder_.emplace(kTemporaryFolderVariable, temporary_);
+        for (const char* variable : kWorkAreaVariables) {
+            const std::string folder = root_.Path(variable);
+            fs::create_directories(folder);
+            area_guards_.emplace_back(std::make_unique<EnvironmentGuard>(variable, folder));
+        }
         // The user's data folder is the test's own, empty until a test
         // puts a resource set there.
         user_data_guard_.emplace(kUserDataVariable, root_.Path("data"));
@@ -65,15 +75,17 @@ class ToolRunTest : public ::testing::Test {
         UnsetEnvironment("KORA_FAKE_TOOL_LOG");
         UnsetEnvironment("KORA_FAKE_TOOL_MODE");
         temporary_folder_.reset();
+        area_guards_.clear();
         user_data_guard_.reset();
     }
 
-    // The private work area of the compiles, as they make it.
-    std::string WorkArea() const {
-        std::string area;
-        EXPECT_TRUE(PrivateWorkArea(area));
+    // The private work area of the compiles, as they open it, and its path.
+    CompileArea OpenedArea() const {
+        CompileArea area;
+        EXPECT_TRUE(area.Open());
         return area;
     }
+    std::string WorkArea() const { return OpenedArea().Path(); }
 
     // What is left in the work area besides the source folders' lock files.
     std::vector<std::string> WorkFoldersLeft() const {
@@ -137,6 +149,7 @@ class ToolRunTest : public ::testing::Test {
     const std::string log_ = root_.Path("tools.log");
     const std::string temporary_ = root_.Path("tmp");
     std::optional<EnvironmentGuard> temporary_folder_;
+    std::vector<std::unique_ptr<EnvironmentGuard>> area_guards_;
     std::optional<EnvironmentGuard> user_data_guard_;
     // The user's data folder of these compiles, with a trailing separator.
     const std::string user_data_ = root_.Path("data") + kPathSeparator + "kora" + kPathSeparator;

@@ -190,7 +190,7 @@ TEST_F(ToolRunTest, ToolOutputReachesTheLogAndAFailedToolShowsIt) {
     const Case cases[] = {
         {"pilrc-reports-an-error",
          CompileOutcome::kBuildFailed,
-         {"story.txt.RCP:12: error: hill.bmp: the pixel data is truncated"},
+         {novel_ + "story.txt: シナリオのリソース: error: hill.bmp: the pixel data is truncated"},
          {window, hidden, window, failed}},
         {"pilrc-warns,build-prc-fails-in-shift-jis",
          CompileOutcome::kBuildFailed,

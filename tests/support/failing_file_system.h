@@ -14,6 +14,7 @@ class FailingFileSystem : public FileSystem {
   public:
     enum class Operation {
         kNone,
+        kRead,
         kCopy,
         kInstall,
         kWrite,
@@ -28,6 +29,16 @@ class FailingFileSystem : public FileSystem {
     }
 
     bool Exists(const std::string& path) override { return RealFileSystem().Exists(path); }
+    FileStatus ReadInBlocks(const std::string& path, const BlockReader& take) override {
+        read_paths.push_back(path);
+        if (Fails(Operation::kRead, path)) return Failed(path);
+        return RealFileSystem().ReadInBlocks(path, take);
+    }
+    FileStatus Read(const std::string& path, std::string& bytes) override {
+        read_paths.push_back(path);
+        if (Fails(Operation::kRead, path)) return Failed(path);
+        return RealFileSystem().Read(path, bytes);
+    }
     std::vector<std::string> List(const std::string& pattern) override {
         return RealFileSystem().List(pattern);
     }
@@ -43,18 +54,18 @@ class FailingFileSystem : public FileSystem {
         if (Fails(Operation::kWrite, path)) return Failed(path);
         return RealFileSystem().Write(path, bytes);
     }
-    FileStatus WorkArea(std::string& area) override {
+    FileStatus WorkArea(CompileArea& area) override {
         FileStatus made = RealFileSystem().WorkArea(area);
-        if (made && Fails(Operation::kWorkArea, area)) return Failed(area);
+        if (made && Fails(Operation::kWorkArea, area.Path())) return Failed(area.Path());
         return made;
     }
-    FileStatus LockFolder(const std::string& area, const std::string& folder,
+    FileStatus LockFolder(const CompileArea& area, const std::string& folder,
                           FileLock& lock) override {
         if (Fails(Operation::kLockFolder, folder)) return Failed(folder);
         return RealFileSystem().LockFolder(area, folder, lock);
     }
-    FileStatus MakeWorkFolder(const std::string& area, WorkFolder& folder) override {
-        if (Fails(Operation::kMakeWorkFolder, area)) return Failed(area);
+    FileStatus MakeWorkFolder(const CompileArea& area, WorkFolder& folder) override {
+        if (Fails(Operation::kMakeWorkFolder, area.Path())) return Failed(area.Path());
         return RealFileSystem().MakeWorkFolder(area, folder);
     }
     void RemoveWorkFolder(WorkFolder& folder) override {
@@ -63,6 +74,7 @@ class FailingFileSystem : public FileSystem {
     }
 
     std::vector<std::string> removed_work_folders;
+    std::vector<std::string> read_paths;
 
   private:
     bool Fails(Operation operation, const std::string& path) const {

@@ -14,6 +14,13 @@ namespace kora::testing {
 // The ending of a program's file name, the variable naming the folder for
 // temporary files and the one naming the folder the user's data folder lies
 // in.
+// The variables naming the folders a compile's work area is looked for in
+// before the temporary folder, first to last.
+#ifdef _WIN32
+inline constexpr const char* kWorkAreaVariables[] = {"LOCALAPPDATA"};
+#else
+inline constexpr const char* kWorkAreaVariables[] = {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME"};
+#endif
 #ifdef _WIN32
 inline constexpr const char* kProgramSuffix = ".exe";
 inline constexpr const char* kTemporaryFolderVariable = "TMP";

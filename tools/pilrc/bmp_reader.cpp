@@ -210,10 +210,10 @@ size_t BmpBytesNeeded(std::string_view start) {
     return pixels_at + row_stride * static_cast<size_t>(height);
 }
 
-FileStatus ReadBmpFile(const std::string& path, std::string& bytes) {
+FileStatus ReadBmpFile(const std::string& path, std::string& bytes, const BlockSource& source) {
     bytes.clear();
     std::optional<size_t> needed;
-    return ReadFileInBlocks(
+    return source(
         path,
         [&](std::string_view block, bool is_last, std::optional<size_t>) -> std::optional<size_t> {
             if (!needed) needed = BmpBytesNeeded(block);

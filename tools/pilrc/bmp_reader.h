@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,10 @@ size_t BmpBytesNeeded(std::string_view start);
 // A BMP file's bytes as far as its picture needs them, never the rest of a
 // larger file: a link to an endless device or a file of gigabytes costs no
 // more than its header and the rows of a picture that can be built.
-FileStatus ReadBmpFile(const std::string& path, std::string& bytes);
+// The file's blocks come from `source`, the file system itself unless a
+// caller reaches its files another way.
+using BlockSource = std::function<FileStatus(const std::string& path, const BlockReader& take)>;
+FileStatus ReadBmpFile(const std::string& path, std::string& bytes,
+                       const BlockSource& source = ReadFileInBlocks);
 
 }  // namespace kora::pilrc
