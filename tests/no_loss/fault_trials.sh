@@ -14,7 +14,9 @@
 # scenario with its project. The full-disk row needs root (a small tmpfs);
 # without it the row is skipped. The later rows: a copied project, outputs
 # that are links, staged files of a killed build, pictures larger than the
-# memory, oversized and malformed fields, and (PROMPT_RUNS times) a stop
+# memory, oversized and malformed fields, a hostile temporary folder (with a
+# second user racing the build where one can be made: as root, a throwaway
+# user), and (PROMPT_RUNS times) a stop
 # during the translation of 20 MB of bare CRs, which must end the build
 # within a second. The pictures are tried with MEMORY_KB of address space
 # (ulimit -v; 0: no limit, as a sanitizer build needs).
@@ -25,11 +27,18 @@ memory_kb="${7:-1000000}"
 export SOURCE_DATE_EPOCH=1700000000
 
 root="$(mktemp -d)"
+trial_user="" racer=""
 cleanup() {
   mountpoint -q "$root/disk" 2>/dev/null && umount "$root/disk"
+  [ -n "$racer" ] && kill "$racer" 2>/dev/null && wait "$racer" 2>/dev/null
   rm -rf "$root"
+  [ -n "$trial_user" ] && sleep 0.2 && userdel "$trial_user" 2>/dev/null
 }
 trap cleanup EXIT
+# The work area of every build lies in the trial's own folder: no runtime
+# folder, the cache folder and TMPDIR here.
+unset XDG_RUNTIME_DIR
+export XDG_CACHE_HOME="$root/cache"
 export TMPDIR="$root/tmp"
 mkdir -p "$TMPDIR"
 
@@ -131,8 +140,8 @@ report "signals (TERM/HUP/INT)" "$signal_runs" "  other exit status $odd_status"
 failures=$((failures + odd_status))
 
 # Two builds of one folder started milliseconds apart, every other pair with
-# temporary folders of their own: both end, one after the other, and the PRC
-# is a whole one.
+# work areas of their own: both end, one after the other, and the PRC is a
+# whole one.
 changed=0 lost=0 left=0 not_built=0
 mkdir -p "$root/tmp2"
 for ((i = 0; i < pairs; i++)); do
@@ -143,10 +152,10 @@ for ((i = 0; i < pairs; i++)); do
     2>/dev/null &
   first=$!
   sleep "0.00$((RANDOM % 10))"
-  second_tmp="$TMPDIR"
-  [ $((i % 2)) -eq 1 ] && second_tmp="$root/tmp2"
-  TMPDIR="$second_tmp" KORA_TRIAL_DELAY=0.2 "$bin/korac" build "$folder/story.txt.krv" \
-    --standalone --overwrite 2>/dev/null
+  second_area="$XDG_CACHE_HOME"
+  [ $((i % 2)) -eq 1 ] && second_area="$root/tmp2"
+  XDG_CACHE_HOME="$second_area" KORA_TRIAL_DELAY=0.2 "$bin/korac" build \
+    "$folder/story.txt.krv" --standalone --overwrite 2>/dev/null
   second=$?
   wait "$first"
   first=$?
@@ -332,6 +341,100 @@ done
 report "oversized or broken fields" "$runs" "  got through $through"
 failures=$((failures + through))
 
+# A hostile temporary folder: TMPDIR writable by all without the sticky bit.
+# Where a second user can be made (as root: a throwaway user), that user
+# races each build, moving away every folder a build could use there and
+# planting its own PRC in every folder it can reach; the PRC must be the
+# build's own. With the cache folder inside the hostile folder too, every
+# candidate is refused: the build fails naming them and changes nothing.
+# Areas planted before the build (a link, another user's folder) are passed
+# over with a note and the build goes on in the next.
+changed=0 lost=0 left=0 replaced=0 not_skipped=0 runs=0
+hostile="$root/hostile"
+mkdir -p "$hostile"
+chmod 0777 "$hostile"
+if [ "$(id -u)" -eq 0 ] && command -v useradd >/dev/null && command -v setpriv >/dev/null; then
+  trial_user="kora-trial-$$"
+  useradd -M -r -s /bin/sh "$trial_user" 2>/dev/null || trial_user=""
+fi
+if [ -n "$trial_user" ]; then
+  chmod 0755 "$root"  # the other user reaches the hostile folder only
+  printf 'the other user'\''s PRC' > "$hostile/planted.prc"
+  # setpriv becomes the racer itself, so that $! is the racer's own id.
+  setpriv --reuid="$(id -u "$trial_user")" --regid="$(id -g "$trial_user")" --clear-groups \
+    sh -c '
+    n=0
+    while :; do
+      for d in "$1"/*; do
+        case "$d" in */planted.prc | */gone.*) continue ;; esac
+        n=$((n + 1))
+        mv "$d" "$1/gone.$n" 2>/dev/null && mkdir -m 0777 "$d" 2>/dev/null
+        for f in "$d" "$d"/*; do
+          [ -d "$f" ] && [ -w "$f" ] && cp "$1/planted.prc" "$f/story.prc" 2>/dev/null
+        done
+      done
+      sleep 0.005
+    done' racer "$hostile" &
+  racer=$!
+else
+  echo "hostile temporary folder: no second user (needs root, useradd, setpriv); race skipped"
+fi
+planted_sum="$(printf 'the other user'\''s PRC' | sha256sum)"
+for ((i = 0; i < 3; i++)); do
+  folder="$root/hostile-builds/$i"
+  make_folder "$folder"
+  before="$(snapshot "$folder")"
+  TMPDIR="$hostile" XDG_CACHE_HOME="$root/cache-hostile" KORA_TRIAL_DELAY=0.2 \
+    "$bin/korac" build "$folder/story.txt.krv" --standalone --overwrite 2>/dev/null
+  [ "$(sha256sum < "$folder/story.prc")" = "$planted_sum" ] && replaced=$((replaced + 1))
+  judge "$folder" "$before"
+  runs=$((runs + 1))
+  rm -rf "$folder"
+done
+# Every candidate hostile: refused, naming each, nothing changed.
+folder="$root/hostile-builds/all"
+make_folder "$folder"
+before="$(snapshot "$folder")"
+TMPDIR="$hostile" XDG_CACHE_HOME="$hostile/cache" "$bin/korac" build "$folder/story.txt.krv" \
+  --standalone --overwrite 2>"$root/hostile.log" && not_skipped=$((not_skipped + 1))
+[ "$(grep -c "^$hostile/" "$root/hostile.log")" -eq 2 ] || not_skipped=$((not_skipped + 1))
+[ "$(cat "$folder/story.prc")" = "old prc" ] || changed=$((changed + 1))
+judge "$folder" "$before"
+runs=$((runs + 1))
+# Areas planted before the build: the runtime folder's a link to a folder of
+# the other user's, the cache's another user's folder (a link without a
+# second user). Both passed over with a note; the build succeeds.
+folder="$root/hostile-builds/planted"
+make_folder "$folder"
+mkdir -p "$root/run-planted" "$root/cache-planted" "$hostile/theirs"
+chmod 0700 "$root/run-planted"
+ln -s "$hostile/theirs" "$root/run-planted/kora"
+if [ -n "$trial_user" ]; then
+  mkdir -m 0777 "$root/cache-planted/kora"
+  chown "$trial_user" "$root/cache-planted/kora"
+else
+  ln -s "$hostile/theirs" "$root/cache-planted/kora"
+fi
+before="$(snapshot "$folder")"
+XDG_RUNTIME_DIR="$root/run-planted" XDG_CACHE_HOME="$root/cache-planted" "$bin/korac" build \
+  "$folder/story.txt.krv" --standalone --overwrite 2>"$root/hostile.log" ||
+  not_skipped=$((not_skipped + 1))
+[ "$(grep -c "作業フォルダの候補を使いません" "$root/hostile.log")" -eq 2 ] ||
+  not_skipped=$((not_skipped + 1))
+[ "$(sha256sum < "$folder/story.prc")" = "$new_prc" ] || changed=$((changed + 1))
+judge "$folder" "$before"
+runs=$((runs + 1))
+if [ -n "$racer" ]; then
+  kill "$racer" 2>/dev/null
+  wait "$racer" 2>/dev/null
+  racer=""
+fi
+chmod 0700 "$root"
+report "hostile temporary folder" "$runs" \
+  "  replaced by another user $replaced  areas misjudged $not_skipped"
+failures=$((failures + replaced + not_skipped))
+rm -rf "$root/hostile-builds" "$root/run-planted" "$root/cache-planted"
+
 # A stop during the translation of 20 MB of bare CRs takes effect within a
 # second.
 if [ "$prompt_runs" -gt 0 ]; then
@@ -379,7 +482,7 @@ if [ "$(id -u)" -eq 0 ] && [ "$disk_runs" -gt 0 ]; then
       fill_kb=$((free_kb - i * free_kb / disk_runs - 1))
       [ "$fill_kb" -gt 0 ] && head -c "$((fill_kb * 1024))" /dev/zero > "$root/disk/filler" 2>/dev/null
       mkdir -p "$root/disk/tmp"
-      TMPDIR="$root/disk/tmp" "$bin/korac" build "$folder/story.txt.krv" --standalone \
+      XDG_CACHE_HOME="$root/disk/tmp" "$bin/korac" build "$folder/story.txt.krv" --standalone \
         --overwrite 2>/dev/null && built=$((built + 1))
       judge "$folder" "$before"
     done
