@@ -114,6 +114,28 @@ std::vector<Diagnostic> CheckPictureFile(const std::string& path, const std::str
     return findings;
 }
 
+std::vector<Diagnostic> PictureJudgements::Judge(const std::string& path, const std::string& shown,
+                                                 PictureUse use, int bitmap_mode,
+                                                 PictureFacts* facts) {
+    const std::filesystem::path file = NativePath(path);
+    std::error_code size_error, time_error;
+    const std::uintmax_t size = std::filesystem::file_size(file, size_error);
+    const auto time = std::filesystem::last_write_time(file, time_error);
+    const auto key = std::make_tuple(path, shown, use, bitmap_mode);
+    if (size_error || time_error) {
+        judged_.erase(key);
+        return CheckPictureFile(path, shown, use, bitmap_mode, facts);
+    }
+    auto found = judged_.find(key);
+    if (found == judged_.end() || found->second.Size != size || found->second.Time != time) {
+        Judgement judgement{size, time, {}, {}};
+        judgement.Findings = CheckPictureFile(path, shown, use, bitmap_mode, &judgement.Facts);
+        found = judged_.insert_or_assign(key, std::move(judgement)).first;
+    }
+    if (facts) *facts = found->second.Facts;
+    return found->second.Findings;
+}
+
 const char* PictureFieldName(PictureUse use) {
     switch (use) {
         case PictureUse::kLargeIcon:
@@ -141,7 +163,8 @@ Diagnostic IconSizeWarning(PictureUse use, const std::string& file, int width, i
 
 std::vector<Diagnostic> CheckScenarioPictures(const Scenario& scenario,
                                               const std::filesystem::path& folder, int bitmap_mode,
-                                              const PictureFiles& files) {
+                                              const PictureFiles& files,
+                                              PictureJudgements* judgements) {
     std::vector<Diagnostic> findings;
     // Each picture file is judged once, at its first use; each layer's place
     // at every use.
@@ -153,10 +176,11 @@ std::vector<Diagnostic> CheckScenarioPictures(const Scenario& scenario,
         auto found = judged.find(key);
         if (found == judged.end()) {
             PictureFacts facts;
+            const std::string path = PicturePath(folder, image.FileOnDisk);
+            const PictureUse use = image.IsLayer ? PictureUse::kLayer : PictureUse::kPicture;
             for (Diagnostic& d :
-                 CheckPictureFile(PicturePath(folder, image.FileOnDisk), image.File,
-                                  image.IsLayer ? PictureUse::kLayer : PictureUse::kPicture,
-                                  bitmap_mode, &facts, files)) {
+                 judgements ? judgements->Judge(path, image.File, use, bitmap_mode, &facts)
+                            : CheckPictureFile(path, image.File, use, bitmap_mode, &facts, files)) {
                 d.Place = image.Place;
                 findings.push_back(std::move(d));
             }
@@ -178,7 +202,8 @@ std::vector<Diagnostic> CheckScenarioPictures(const Scenario& scenario,
 
 std::vector<Diagnostic> CheckSettingPictures(const CompileSettings& settings,
                                              const std::filesystem::path& folder, bool in_project,
-                                             const PictureFiles& files) {
+                                             const PictureFiles& files,
+                                             PictureJudgements* judgements) {
     struct SettingPicture {
         bool Used;
         const std::string& Name;
@@ -199,7 +224,10 @@ std::vector<Diagnostic> CheckSettingPictures(const CompileSettings& settings,
         if (!picture.Used || picture.Name.empty() || !files.exists(path)) continue;
         PictureFacts facts;
         std::vector<Diagnostic> found =
-            CheckPictureFile(path, picture.Name, picture.Use, settings.BitmapMode, &facts, files);
+            judgements
+                ? judgements->Judge(path, picture.Name, picture.Use, settings.BitmapMode, &facts)
+                : CheckPictureFile(path, picture.Name, picture.Use, settings.BitmapMode, &facts,
+                                   files);
         const bool icon = picture.Use != PictureUse::kTitle;
         const bool launcher_size =
             picture.Use == PictureUse::kLargeIcon

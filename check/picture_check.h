@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/file_helpers.h"
@@ -45,12 +48,32 @@ std::vector<Diagnostic> CheckPictureFile(const std::string& path, const std::str
                                          PictureFacts* facts = nullptr,
                                          const PictureFiles& files = SystemPictureFiles());
 
+// What CheckPictureFile found, kept per file, name shown, use and colour
+// mode, and judged again only when the file's size or modification time
+// changed: a checker that runs for long (the language server, on every edit)
+// keeps one across checks. Without one, every check opens every file.
+class PictureJudgements {
+  public:
+    std::vector<Diagnostic> Judge(const std::string& path, const std::string& shown, PictureUse use,
+                                  int bitmap_mode, PictureFacts* facts);
+
+  private:
+    struct Judgement {
+        std::uintmax_t Size = 0;
+        std::filesystem::file_time_type Time;
+        std::vector<Diagnostic> Findings;
+        PictureFacts Facts;
+    };
+    std::map<std::tuple<std::string, std::string, PictureUse, int>, Judgement> judged_;
+};
+
 // Every picture and layer of the scenario that lies in the folder, each file
-// opened and encoded once, its findings at its first use; and every layer use
-// placed wholly off the screen.
+// opened and encoded once (or as judgements remember it), its findings at its
+// first use; and every layer use placed wholly off the screen.
 std::vector<Diagnostic> CheckScenarioPictures(const Scenario& scenario,
                                               const std::filesystem::path& folder, int bitmap_mode,
-                                              const PictureFiles& files = SystemPictureFiles());
+                                              const PictureFiles& files = SystemPictureFiles(),
+                                              PictureJudgements* judgements = nullptr);
 
 // The sizes the handheld's launcher shows its icons at.
 inline constexpr int kLargeIconSide = 32;
@@ -73,6 +96,7 @@ const char* PictureFieldName(PictureUse use);
 // picture larger than the screen, are warnings.
 std::vector<Diagnostic> CheckSettingPictures(const CompileSettings& settings,
                                              const std::filesystem::path& folder, bool in_project,
-                                             const PictureFiles& files = SystemPictureFiles());
+                                             const PictureFiles& files = SystemPictureFiles(),
+                                             PictureJudgements* judgements = nullptr);
 
 }  // namespace kora

@@ -118,7 +118,9 @@ CheckReport CheckScenario(const std::string& source_path, const CompileSettings&
     CheckSettingCharacters(settings, settings_file, fields != nullptr, report);
 
     const std::filesystem::path folder = NativePath(source_path).parent_path();
-    for (Diagnostic& d : CheckSettingPictures(settings, folder, fields != nullptr))
+    PictureJudgements* judgements = held ? held->Pictures : nullptr;
+    for (Diagnostic& d : CheckSettingPictures(settings, folder, fields != nullptr,
+                                              SystemPictureFiles(), judgements))
         report.Add(settings_file, std::move(d));
 
     std::string file_bytes;
@@ -140,7 +142,8 @@ CheckReport CheckScenario(const std::string& source_path, const CompileSettings&
     for (const Diagnostic& d : scenario.Diagnostics)
         report.Add(source_path, PointedBackToDefinition(scenario, d));
 
-    for (Diagnostic& d : CheckScenarioPictures(scenario, folder, settings.BitmapMode))
+    for (Diagnostic& d : CheckScenarioPictures(scenario, folder, settings.BitmapMode,
+                                               SystemPictureFiles(), judgements))
         report.Add(source_path, std::move(d));
     return report.Sorted();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "check/finding_line.h"
+#include "check/picture_check.h"
 #include "project/project_fields.h"
 #include "translator/compile_settings.h"
 #include "translator/scenario.h"
@@ -19,9 +20,12 @@ struct CheckReport {
 
 // A source as an editor holds it, saved or not: its Shift-JIS bytes are read
 // in place of the file. Model, when set, receives the scenario read from them.
+// Pictures, when set, remembers what the picture files' checks found across
+// checks.
 struct HeldSource {
     std::string_view Bytes;
     Scenario* Model = nullptr;
+    PictureJudgements* Pictures = nullptr;
 };
 
 // Checks a scenario source without writing anything: every finding of the

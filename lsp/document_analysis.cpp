@@ -10,14 +10,15 @@
 namespace kora::lsp {
 
 void AnalyseSource(const std::string& source_path, const ShiftJisMirror& text,
-                   const SeverityChoices& choices, Analysis& analysis) {
+                   const SeverityChoices& choices, PictureJudgements& pictures,
+                   Analysis& analysis) {
     analysis.Model = Scenario{};
     analysis.Report = CheckReport{};
     analysis.SourcePath = source_path;
     const std::string project = source_path + kProjectFileSuffix;
     analysis.ProjectPath = FileExists(project) ? project : std::string();
 
-    const HeldSource held{text.Bytes(), &analysis.Model};
+    const HeldSource held{text.Bytes(), &analysis.Model, &pictures};
     analysis.Report = CheckSource(source_path, &held);
     for (const Diagnostic& d : text.Findings())
         analysis.Report.Findings.push_back(FileFinding{source_path, d});

@@ -22,7 +22,8 @@ struct Analysis {
     CheckReport Report;
 };
 
+// Pictures remembers the picture files' findings from one analysis to the next.
 void AnalyseSource(const std::string& source_path, const ShiftJisMirror& text,
-                   const SeverityChoices& choices, Analysis& analysis);
+                   const SeverityChoices& choices, PictureJudgements& pictures, Analysis& analysis);
 
 }  // namespace kora::lsp

@@ -288,7 +288,7 @@ OpenDocument* LanguageServer::Find(const json& params) {
 
 OpenDocument& LanguageServer::Analysed(OpenDocument& document) {
     if (document.Stale && !document.IsProject) {
-        AnalyseSource(document.Path, document.ShiftJis, choices_, document.Result);
+        AnalyseSource(document.Path, document.ShiftJis, choices_, pictures_, document.Result);
         document.Stale = false;
     }
     return document;

@@ -64,6 +64,7 @@ class LanguageServer {
     std::map<std::string, OpenDocument> documents_;
     std::vector<std::string> folders_;  // the workspace's folders, UTF-8 paths
     SavedSourceScenes saved_scenes_;
+    PictureJudgements pictures_;  // kept across analyses
     SeverityChoices choices_;
     // The editor shows images in hovers (initializationOptions.hoverPictures).
     bool hover_pictures_ = false;

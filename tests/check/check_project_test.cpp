@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "check/scenario_check.h"
 #include "platform/shift_jis.h"
 #include "project/project_fields.h"
 #include "project/project_file.h"
+#include "tests/support/bmp_file.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/temp_folder.h"
 
@@ -119,6 +121,38 @@ TEST(CheckProjectTest, IconsAndTitlePictureOfTheWrongSizeAreWarnedAtTheirFields)
         {9, "タイトル画像「title.bmp」は 200x160 で、画面 (160x160) より大きいです"},
     };
     EXPECT_EQ(warnings, expected);
+}
+
+// A long-running checker keeps what a picture's check found until the file's
+// size or modification time changes.
+TEST(CheckProjectTest, PictureJudgementsAreKeptUntilTheFileChanges) {
+    TempFolder folder;
+    const std::string source = folder.Path("story.txt");
+    const std::string story = *Utf8ToShiftJis(":はじめ\n#PICTURE bg.bmp\n#END\n");
+    WriteFile(source, story);
+    const std::string picture = folder.Path("bg.bmp");
+    PictureJudgements judgements;
+    const auto messages = [&](bool remembered) {
+        const HeldSource held{story, nullptr, remembered ? &judgements : nullptr};
+        std::vector<std::string> found;
+        for (const FileFinding& f : CheckSource(source, &held).Findings)
+            found.push_back(f.Finding.Message);
+        return found;
+    };
+    // Larger than the screen: a warning naming its size.
+    WriteFile(picture, testing::PlainBmp(200, 160));
+    const std::vector<std::string> wide = messages(true);
+    ASSERT_EQ(wide, messages(false));
+    // The same number of bytes and the same time: the judgement is kept.
+    const auto time = std::filesystem::last_write_time(picture);
+    WriteFile(picture, testing::PlainBmp(160, 200));
+    std::filesystem::last_write_time(picture, time);
+    EXPECT_NE(messages(false), wide);
+    EXPECT_EQ(messages(true), wide);
+    // Another size: judged again.
+    WriteFile(picture, testing::PlainBmp(100, 100));
+    EXPECT_EQ(messages(true), messages(false));
+    EXPECT_NE(messages(true), wide);
 }
 
 }  // namespace
