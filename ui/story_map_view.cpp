@@ -1,9 +1,11 @@
 #include "ui/story_map_view.h"
 
+#include <QGraphicsItem>
 #include <QGraphicsRectItem>
-#include <QGraphicsSvgItem>
 #include <QMouseEvent>
-#include <QSvgRenderer>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+#include <QThread>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -20,8 +22,56 @@ constexpr int kClickSlack = 4;
 // Fit stops shrinking where the names of scenes would be smaller than this
 // many pixels: Japanese text below it no longer reads.
 constexpr double kReadableTextPixels = 10;
+// The part in sight is painted again this long after the last zoom or scroll.
+constexpr int kSettleMs = 150;
+// The most pixels of the part painted at the view's zoom: the sight and a
+// margin around it, or the sight alone where that would take more.
+constexpr double kSightPixels = 8e6;
+
+// Draws the part of an image that holds the target rectangle of the map,
+// the image showing the map's part at zoom.
+void DrawPart(QPainter* painter, const QRectF& target, const QImage& image, const QRectF& part,
+              double zoom) {
+    const QRectF shown = target & part;
+    if (shown.isEmpty()) return;
+    const QRectF source((shown.topLeft() - part.topLeft()) * zoom, shown.size() * zoom);
+    painter->drawImage(shown, image, source);
+}
 
 }  // namespace
+
+// The map as images: the whole map at a small zoom, and over it the part
+// last in sight at the zoom it was seen at.
+class StoryMapView::MapItem : public QGraphicsItem {
+  public:
+    explicit MapItem(MapPicture picture) : picture_(std::move(picture)) {
+        setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
+    }
+
+    QRectF boundingRect() const override { return QRectF(QPointF(), picture_.size); }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) override {
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF target = option->exposedRect & boundingRect();
+        DrawPart(painter, target, picture_.whole, boundingRect(), picture_.whole_zoom);
+        if (!sight_.isNull()) DrawPart(painter, target, sight_, sight_part_, sight_zoom_);
+    }
+
+    double WholeZoom() const { return picture_.whole_zoom; }
+
+    void SetSight(QImage image, const QRectF& part, double zoom) {
+        sight_ = std::move(image);
+        sight_part_ = part;
+        sight_zoom_ = zoom;
+        update();
+    }
+
+  private:
+    MapPicture picture_;
+    QImage sight_;
+    QRectF sight_part_;
+    double sight_zoom_ = 1;
+};
 
 StoryMapView::StoryMapView(QWidget* parent) : QGraphicsView(parent) {
     setObjectName("MapView");
@@ -30,51 +80,97 @@ StoryMapView::StoryMapView(QWidget* parent) : QGraphicsView(parent) {
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     setBackgroundBrush(Qt::white);
-    renderer_ = new QSvgRenderer(this);
+    settled_.setSingleShot(true);
+    settled_.setInterval(kSettleMs);
+    connect(&settled_, &QTimer::timeout, this, [this] { PaintSight(); });
+}
+
+StoryMapView::~StoryMapView() {
+    for (QThread* thread : threads_) thread->wait();
+    // Leaving the canvas scrolls the view: nothing is to be painted any more.
+    map_ = nullptr;
+    settled_.stop();
+    setScene(nullptr);
 }
 
 void StoryMapView::Clear() {
     canvas_.clear();
     map_ = nullptr;
+    svg_.reset();
+    ++picture_generation_;
+    settled_.stop();
     mark_ = nullptr;
     boxes_.clear();
     item_per_point_ = 1;
     home_item_ = -1;
 }
 
-bool StoryMapView::ShowMap(const QByteArray& svg, int item_count, const QString& prefix) {
+bool StoryMapView::ShowMap(MapPicture picture) {
     Clear();
-    if (!renderer_->load(svg)) return false;
-    map_ = new QGraphicsSvgItem;
-    map_->setSharedRenderer(renderer_);
+    if (!picture.ok) return false;
+    boxes_ = std::move(picture.boxes);
+    item_per_point_ = picture.item_per_point;
+    svg_ = std::move(picture.svg);
+    map_ = new MapItem(std::move(picture));
     canvas_.addItem(map_);
     canvas_.setSceneRect(map_->boundingRect());
-
-    // Element bounds are in the SVG's user units; the item is drawn at the
-    // SVG's own size, which may be in other units.
-    const QRectF view_box = renderer_->viewBoxF();
-    const QRectF drawn = map_->boundingRect();
-    QTransform to_item;
-    if (!view_box.isEmpty()) {
-        to_item.scale(drawn.width() / view_box.width(), drawn.height() / view_box.height());
-        to_item.translate(-view_box.x(), -view_box.y());
-        // Graphviz draws in points: one user unit of the SVG is one point.
-        item_per_point_ = drawn.height() / view_box.height();
-    }
-    boxes_.assign(item_count, QRectF());
-    for (int i = 0; i < item_count; ++i) {
-        const QString id = prefix + QString::number(i);
-        if (!renderer_->elementExists(id)) continue;
-        const QRectF bounds =
-            renderer_->transformForElement(id).mapRect(renderer_->boundsOnElement(id));
-        boxes_[i] = to_item.mapRect(bounds);
-    }
+    PaintSightSoon();
     return true;
+}
+
+void StoryMapView::PaintSightSoon() {
+    if (map_ != nullptr) settled_.start();
+}
+
+// Paints the part in sight at the view's zoom on a thread of its own, one
+// painting at a time; a request made meanwhile paints again after it.
+void StoryMapView::PaintSight() {
+    if (map_ == nullptr) return;
+    const double zoom = Zoom();
+    // The whole map's image is as sharp as the view can show.
+    if (zoom <= map_->WholeZoom() * 1.001) return;
+    if (painting_) {
+        paint_again_ = true;
+        return;
+    }
+    const QRectF map = map_->boundingRect();
+    const QRectF seen = mapToScene(viewport()->rect()).boundingRect() & map;
+    if (seen.isEmpty()) return;
+    QRectF part =
+        seen.adjusted(-seen.width() / 2, -seen.height() / 2, seen.width() / 2, seen.height() / 2) &
+        map;
+    if (part.width() * part.height() * zoom * zoom > kSightPixels) part = seen;
+    if (seen.width() * seen.height() * zoom * zoom > kSightPixels) return;
+    painting_ = true;
+    const int generation = picture_generation_;
+    QThread* thread =
+        QThread::create([this, svg = svg_, size = map.size(), part, zoom, generation] {
+            QImage image = PaintMapPart(*svg, size, part, zoom);
+            QMetaObject::invokeMethod(
+                this,
+                [this, image = std::move(image), part, zoom, generation]() mutable {
+                    painting_ = false;
+                    if (generation == picture_generation_ && map_ != nullptr)
+                        map_->SetSight(std::move(image), part, zoom);
+                    if (paint_again_) {
+                        paint_again_ = false;
+                        PaintSight();
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+    threads_.push_back(thread);
+    connect(thread, &QThread::finished, this, [this, thread] {
+        threads_.erase(std::find(threads_.begin(), threads_.end(), thread));
+        thread->deleteLater();
+    });
+    thread->start();
 }
 
 void StoryMapView::ZoomBy(double factor) {
     const double zoom = std::clamp(Zoom() * factor, kSmallestZoom, kLargestZoom);
     setTransform(QTransform::fromScale(zoom, zoom));
+    PaintSightSoon();
 }
 
 void StoryMapView::ZoomIn() {
@@ -92,6 +188,7 @@ double StoryMapView::ReadableZoom() const {
 
 void StoryMapView::FitToWindow() {
     if (map_ == nullptr) return;
+    PaintSightSoon();
     fitInView(map_, Qt::KeepAspectRatio);
     if (Zoom() > 1) setTransform(QTransform());
     const double readable = ReadableZoom();
@@ -139,6 +236,16 @@ void StoryMapView::wheelEvent(QWheelEvent* event) {
     if (steps > 0) ZoomIn();
     if (steps < 0) ZoomOut();
     event->accept();
+}
+
+void StoryMapView::scrollContentsBy(int dx, int dy) {
+    QGraphicsView::scrollContentsBy(dx, dy);
+    PaintSightSoon();
+}
+
+void StoryMapView::resizeEvent(QResizeEvent* event) {
+    QGraphicsView::resizeEvent(event);
+    PaintSightSoon();
 }
 
 void StoryMapView::mousePressEvent(QMouseEvent* event) {

@@ -2,25 +2,32 @@
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QTimer>
 #include <vector>
 
+#include "ui/story_map_picture.h"
+
 class QGraphicsRectItem;
-class QGraphicsSvgItem;
-class QSvgRenderer;
+class QThread;
 
 namespace kora {
 
 // The drawn story map: scrolls, zooms (Ctrl and the wheel) and reports the
 // item under a click or a double click. Item n is the SVG element with the
 // id of the map's prefix and n: "scene" n on a full map, "box" n on an overview.
+// The view shows images only: the map is read and painted on other threads,
+// and the part in sight is painted again at the view's zoom once zooming or
+// scrolling settles, the scaled image of the whole map shown meanwhile.
 class StoryMapView : public QGraphicsView {
     Q_OBJECT
 
   public:
     explicit StoryMapView(QWidget* parent = nullptr);
+    // Waits for a painting still under way.
+    ~StoryMapView() override;
 
-    // Shows the map; false, and the view emptied, when the SVG cannot be read.
-    bool ShowMap(const QByteArray& svg, int item_count, const QString& prefix = "scene");
+    // Shows the map; false, and the view emptied, when its SVG could not be read.
+    bool ShowMap(MapPicture picture);
     void Clear();
 
     void ZoomIn();
@@ -51,13 +58,24 @@ class StoryMapView : public QGraphicsView {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void ZoomBy(double factor);
+    class MapItem;
 
+    void ZoomBy(double factor);
+    void PaintSightSoon();
+    void PaintSight();
+
+    QTimer settled_;  // zooming or scrolling stopped for a moment
     QGraphicsScene canvas_;
-    QSvgRenderer* renderer_ = nullptr;
-    QGraphicsSvgItem* map_ = nullptr;
+    MapItem* map_ = nullptr;
+    std::shared_ptr<SharedSvg> svg_;
+    bool painting_ = false;
+    bool paint_again_ = false;
+    int picture_generation_ = 0;
+    std::vector<QThread*> threads_;
     QGraphicsRectItem* mark_ = nullptr;
     std::vector<QRectF> boxes_;
     double item_per_point_ = 1;  // the drawn size of one point of the SVG

@@ -144,6 +144,12 @@ void StoryMapWindow::Refresh() {
             storymap::PrepareMap(drawing.story.graph, storymap::MapRequest::kWholeStory);
         drawing.map = storymap::RenderMap(drawing.prepared.Dot, drawing.prepared.Engine,
                                           storymap::MapFormat::kSvg);
+        if (!drawing.map) return drawing;
+        const bool overview = drawing.prepared.Kind == storymap::MapKind::kOverview;
+        const auto items =
+            overview ? drawing.prepared.Overview.Boxes.size() : drawing.story.graph.Scenes.size();
+        drawing.picture = PrepareMapPicture(QByteArray::fromStdString(drawing.map.bytes),
+                                            static_cast<int>(items), overview ? "box" : "scene");
         return drawing;
     });
 }
@@ -166,6 +172,10 @@ void StoryMapWindow::OpenBox(int box) {
         drawing.prepared = storymap::PrepareMap(part, storymap::MapRequest::kPart);
         drawing.map = storymap::RenderMap(drawing.prepared.Dot, drawing.prepared.Engine,
                                           storymap::MapFormat::kSvg);
+        if (drawing.map) {
+            drawing.picture = PrepareMapPicture(QByteArray::fromStdString(drawing.map.bytes),
+                                                static_cast<int>(scene_of_item.size()), "scene");
+        }
         return drawing;
     });
 }
@@ -224,12 +234,7 @@ void StoryMapWindow::ShowDrawing(Drawing drawing) {
         scene_of_item_.resize(graph_.Scenes.size());
         for (size_t i = 0; i < scene_of_item_.size(); ++i) scene_of_item_[i] = static_cast<int>(i);
         const bool overview = drawn_kind_ == storymap::MapKind::kOverview;
-        const int items = overview ? static_cast<int>(overview_.Boxes.size())
-                                   : static_cast<int>(graph_.Scenes.size());
-        if (!MapView->ShowMap(QByteArray::fromStdString(drawing.map.bytes), items,
-                              overview ? "box" : "scene")) {
-            MapView->Clear();
-        }
+        MapView->ShowMap(std::move(drawing.picture));
         // A map too large to read whole opens where the story begins.
         const auto start = std::find_if(graph_.Scenes.begin(), graph_.Scenes.end(),
                                         [](const storymap::StoryScene& s) { return s.Start; });
@@ -252,8 +257,7 @@ void StoryMapWindow::ShowDrawing(Drawing drawing) {
         shows_detail_ = true;
         drawn_kind_ = storymap::MapKind::kFull;
         scene_of_item_ = std::move(drawing.scene_of_item);
-        MapView->ShowMap(QByteArray::fromStdString(drawing.map.bytes),
-                         static_cast<int>(scene_of_item_.size()));
+        MapView->ShowMap(std::move(drawing.picture));
         MapView->FitToWindow();
         MapStatus->setText(QString::fromUtf8("%1 の詳細: %2 シーン")
                                .arg(Utf8(drawing.detail_title))

@@ -10,6 +10,7 @@
 #include "storymap/map_drawing.h"
 #include "storymap/story_graph.h"
 #include "storymap/story_reading.h"
+#include "ui/story_map_picture.h"
 
 class QAction;
 class QLabel;
@@ -75,6 +76,7 @@ class StoryMapWindow : public QMainWindow {
         std::string detail_title;
         storymap::PreparedMap prepared;
         storymap::RenderedMap map;
+        MapPicture picture;  // the map read and painted
     };
 
     void CreateControls();
