@@ -3,24 +3,8 @@
 
 namespace kora {
 
-std::string Translator::Bytes(std::u32string_view text) const {
-    return codes_.Bytes(text);
-}
-
 std::u32string Translator::Characters(std::string_view sjis) const {
     return codes_.Decode(sjis);
-}
-
-std::u32string Translator::GetArgument(std::u32string_view tail, int16_t n) const {
-    return Characters(ArgumentBytes(Bytes(tail), n));
-}
-
-bool Translator::CheckArgumentCount(std::u32string_view tail, int16_t n) const {
-    return HasArgument(Bytes(tail), n);
-}
-
-int16_t Translator::AddDefine(std::u32string_view line) {
-    return AddDefinition(Bytes(line));
 }
 
 std::string Translator::ArgumentBytes(std::string_view tail, int n) const {

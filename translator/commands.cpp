@@ -23,10 +23,8 @@ std::string LabelReference(std::string_view label) {
 
 }  // namespace
 
-ItemRun Translator::TranslateCommand(std::u32string_view line) {
-    const std::string bytes = Bytes(line);
-    const ItemBytes items = CommandItems(SplitCommand(bytes));
-    return ItemRun{Characters(items.Text), items.ItemCount};
+ItemBytes Translator::CommandItems(std::string_view line_without_hash) {
+    return CommandItems(SplitCommand(line_without_hash));
 }
 
 // One item made from the arguments as they stand (a default is filled in

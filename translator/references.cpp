@@ -11,13 +11,6 @@
 
 namespace kora {
 
-std::u32string Translator::MakeLabelReference(std::u32string_view label) {
-    std::u32string reference = kLabelOpenMarker;
-    reference += label;
-    reference += kLabelCloseMarker;
-    return reference;
-}
-
 SceneIndex MakeSceneIndex(const Scenario& scenario) {
     const ShiftJisCodes& codes = ShiftJisCodes::Get();
     SceneIndex index;
@@ -33,14 +26,6 @@ std::string Translator::ResolveLabelReferences(std::string_view body) {
     std::string result = kora::ResolveLabelReferences(body, scene_index_, missing);
     if (missing) ErrorRisen = kLabelNotFound;
     return result;
-}
-
-int16_t Translator::RegisterPicture(std::u32string_view file) {
-    return RegisterImage(Bytes(file), false);
-}
-
-int16_t Translator::RegisterLayer(std::u32string_view file) {
-    return RegisterImage(Bytes(file), true);
 }
 
 // The name of the image file in the source folder: the name as written when
@@ -147,11 +132,6 @@ int64_t ColourValue(std::basic_string_view<Char> text) {
 }  // namespace
 
 // A bracketed name stays as written, for the player to replace.
-std::u32string Translator::ColourArgument(std::u32string_view text) {
-    if (!text.empty() && text[0] == U'[') return std::u32string(text);
-    return DecimalText(ColourValue(text));
-}
-
 std::string Translator::ColourBytes(std::string_view text) {
     if (!text.empty() && text[0] == '[') return std::string(text);
     return std::to_string(ColourValue(text));

@@ -144,11 +144,9 @@ ItemBytes Translator::TextItems(std::string_view line, const std::vector<ItemCut
     return run;
 }
 
-ItemRun Translator::TranslateTextLine(std::u32string_view line) const {
-    const std::string bytes = Bytes(line);
-    const std::vector<ItemCut> cuts = CutIntoItems(bytes);
-    const ItemBytes run = TextItems(bytes, cuts, 0, cuts.size());
-    return ItemRun{Characters(run.Text), run.ItemCount};
+ItemBytes Translator::TextLineItems(std::string_view line) const {
+    const std::vector<ItemCut> cuts = CutIntoItems(line);
+    return TextItems(line, cuts, 0, cuts.size());
 }
 
 // A line of more items than a scene holds continues in scenes split off

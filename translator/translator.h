@@ -78,19 +78,24 @@ class Translator {
     // The whole log: every line followed by CR LF.
     std::string LogText;
 
-    // The parts of a run, on characters, usable on their own once ResetState
-    // has run. The reading itself works on the Shift-JIS bytes.
+    // The parts of a run, usable on their own once ResetState has run. They
+    // read and make escaped Shift-JIS bytes.
     void ResetState(const std::string& source_path, const CompileSettings& settings);
-    int16_t AddDefine(std::u32string_view line);
-    std::u32string GetArgument(std::u32string_view tail, int16_t n) const;
-    bool CheckArgumentCount(std::u32string_view tail, int16_t n) const;
-    ItemRun TranslateCommand(std::u32string_view line);
-    ItemRun TranslateTextLine(std::u32string_view line) const;
-    static std::u32string MakeLabelReference(std::u32string_view label);
+    // A definition line without its "#": the index of the new entry, or of
+    // the entry already bearing the name, or -1 when the table is full.
+    int16_t AddDefinition(std::string_view line);
+    // Argument n (from 0) of a command's tail, definitions substituted.
+    std::string ArgumentBytes(std::string_view tail, int n) const;
+    // Whether argument n is present (not empty); always for n < 0.
+    bool HasArgument(std::string_view tail, int n) const;
+    // The items of a command line without its "#"; none for an unknown command.
+    ItemBytes CommandItems(std::string_view line_without_hash);
+    // Every item of a text line, cut to the writing mode's width.
+    ItemBytes TextLineItems(std::string_view line) const;
     std::string ResolveLabelReferences(std::string_view body);
-    int16_t RegisterPicture(std::u32string_view file);
-    int16_t RegisterLayer(std::u32string_view file);
-    static std::u32string ColourArgument(std::u32string_view text);
+    // The index of a picture (or layer) file in its table; 0 when not found,
+    // -1 when the table is full.
+    int16_t RegisterImage(std::string_view file, bool is_layer);
     static std::string ColourBytes(std::string_view text);
     void AppendLog(const std::string& utf8_text);
     // Writes the whole script; stops after the scene whose references fail.
@@ -130,9 +135,6 @@ class Translator {
     static CommandLine SplitCommand(std::string_view line_without_hash);
     ItemBytes CommandItems(const CommandLine& command);
     std::string CommandItem(const ItemRecipe& recipe, std::string_view tail);
-    std::string ArgumentBytes(std::string_view tail, int n) const;
-    bool HasArgument(std::string_view tail, int n) const;
-    int16_t AddDefinition(std::string_view line);
     std::string SubstituteDefinitions(std::string text) const;
     // Where an item of a text line ends (a byte offset), and its characters.
     struct ItemCut {
@@ -145,7 +147,6 @@ class Translator {
     std::optional<size_t> SubstituteBrackets(std::string& text, size_t characters,
                                              size_t limit) const;
     void AddTextLine(std::string_view line, int32_t line_number);
-    int16_t RegisterImage(std::string_view file, bool is_layer);
     bool SourceLooksLikeUtf8();
     std::optional<std::string> FindImageFile(const std::string& name, std::string& problem);
     bool IsDefined(std::string_view name) const;
@@ -163,7 +164,6 @@ class Translator {
     bool CheckSettingsEncodable();
     void StopWithError(int32_t line_number);
     void StopWithMessage(const std::string& first_line);
-    std::string Bytes(std::u32string_view text) const;
     std::u32string Characters(std::string_view sjis) const;
 
     TranslatorHost& host_;

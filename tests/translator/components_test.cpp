@@ -4,15 +4,17 @@
 namespace kora::testing {
 namespace {
 
-std::u32string U(const std::string& utf8) {
-    return *Utf8ToUnicode(utf8);
+// The translator's parts read and make Shift-JIS bytes; the cases are
+// written in UTF-8.
+std::string B(const std::string& utf8) {
+    return ToShiftJis(utf8);
 }
-std::string S(const std::u32string& text) {
-    return UnicodeToUtf8(text);
+std::string S(const std::string& sjis) {
+    return ShiftJisToUtf8(sjis).value_or("?");
 }
 
-std::u32string Repeat(const std::u32string& text, int times) {
-    std::u32string result;
+std::string Repeat(const std::string& text, int times) {
+    std::string result;
     for (int i = 0; i < times; ++i) result += text;
     return result;
 }
@@ -24,13 +26,18 @@ class ComponentsTest : public TranslationTest {
         TranslationTest::SetUp();
         translator_.ResetState(source_, settings_);
     }
-    void Define(const std::string& line) { translator_.AddDefine(U(line)); }
-    std::vector<size_t> ItemLengths(const ItemRun& run) {
+    void Define(const std::string& line) { translator_.AddDefinition(B(line)); }
+    std::string Argument(const std::string& tail, int n) {
+        return S(translator_.ArgumentBytes(B(tail), n));
+    }
+    ItemBytes TextItems(const std::string& line) { return translator_.TextLineItems(B(line)); }
+    // The characters of each item.
+    std::vector<size_t> ItemLengths(const ItemBytes& run) {
         std::vector<size_t> lengths;
         size_t start = 0;
         while (start < run.Text.size()) {
-            const size_t end = run.Text.find(U"\" ", start + 1);
-            lengths.push_back(end - start - 1);
+            const size_t end = run.Text.find("\" ", start + 1);
+            lengths.push_back(CountCharacters(run.Text.substr(start + 1, end - start - 1)));
             start = end + 2;
         }
         return lengths;
@@ -40,33 +47,33 @@ class ComponentsTest : public TranslationTest {
 TEST_F(ComponentsTest, TextLinesAreCutIntoItemsOfTheWritingModesWidth) {
     const struct {
         bool vertical;
-        std::u32string line;
+        std::string line;
         std::vector<size_t> lengths;
     } cases[] = {
-        {false, Repeat(U"あ", 46), {46}},
-        {false, Repeat(U"あ", 47), {46, 1}},
-        {false, Repeat(U"a", 92), {46, 46}},
-        {false, Repeat(U"a", 93), {46, 46, 1}},
-        {true, Repeat(U"あ", 41), {40, 1}},
+        {false, Repeat("あ", 46), {46}},
+        {false, Repeat("あ", 47), {46, 1}},
+        {false, Repeat("a", 92), {46, 46}},
+        {false, Repeat("a", 93), {46, 46, 1}},
+        {true, Repeat("あ", 41), {40, 1}},
         // An escape pair at the cut stays together in the earlier item.
-        {false, EscapeBackslashBytes(Repeat(U"あ", 45) + U"ソ"), {47}},
-        {false, EscapeBackslashBytes(Repeat(U"あ", 45) + U"ソx"), {47, 1}},
-        {false, EscapeBackslashBytes(Repeat(U"a", 45) + U"\\b"), {47, 1}},
-        {false, EscapeBackslashBytes(Repeat(U"a", 44) + U"ソb"), {46, 1}},
+        {false, EscapeBackslashBytes(Repeat("あ", 45) + "ソ"), {47}},
+        {false, EscapeBackslashBytes(Repeat("あ", 45) + "ソx"), {47, 1}},
+        {false, EscapeBackslashBytes(Repeat("a", 45) + "\\b"), {47, 1}},
+        {false, EscapeBackslashBytes(Repeat("a", 44) + "ソb"), {46, 1}},
     };
     for (const auto& c : cases) {
         CompileSettings settings;
         settings.IsVertical = c.vertical;
         translator_.ResetState(source_, settings);
-        const ItemRun run = translator_.TranslateTextLine(c.line);
-        EXPECT_EQ(ItemLengths(run), c.lengths) << S(c.line);
+        const ItemBytes run = TextItems(c.line);
+        EXPECT_EQ(ItemLengths(run), c.lengths) << c.line;
         EXPECT_EQ(run.ItemCount, static_cast<int32_t>(c.lengths.size()));
     }
 }
 
 TEST_F(ComponentsTest, OneCharacterLineIsOneItem) {
-    const ItemRun run = translator_.TranslateTextLine(U"あ");
-    EXPECT_EQ(run.Text, U"\"あ\" ");
+    const ItemBytes run = TextItems("あ");
+    EXPECT_EQ(S(run.Text), "\"あ\" ");
     EXPECT_EQ(run.ItemCount, 1);
 }
 
@@ -91,11 +98,10 @@ TEST_F(ComponentsTest, BracketedNamesOfDefinitionsAreReplacedEachPairOnItsOwn) {
         {"亜ゼy]", "\"亜ゼy]\" "},
         {"亜[y]ゼ", "\"亜[7]ゼ\" "},
     };
-    for (const auto& c : cases) EXPECT_EQ(S(translator_.TranslateTextLine(U(c.line)).Text), c.text);
+    for (const auto& c : cases) EXPECT_EQ(S(TextItems(c.line).Text), c.text);
     // A pair cut across two items sees the item boundary inside its name.
-    const std::u32string cut = Repeat(U"a", 44) + U"[hero]";
-    EXPECT_EQ(S(translator_.TranslateTextLine(cut).Text),
-              S(U"\"" + Repeat(U"a", 44) + U"[h\" \"ero]\" "));
+    const std::string cut = Repeat("a", 44) + "[hero]";
+    EXPECT_EQ(S(TextItems(cut).Text), "\"" + Repeat("a", 44) + "[h\" \"ero]\" ");
 }
 
 TEST_F(ComponentsTest, ArgumentsAreSplitAtBlanksAndCommasOutsideQuotes) {
@@ -118,18 +124,17 @@ TEST_F(ComponentsTest, ArgumentsAreSplitAtBlanksAndCommasOutsideQuotes) {
         {"a\tb c", 1, "c"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(S(translator_.GetArgument(U(c.tail), static_cast<int16_t>(c.n))), c.argument)
-            << c.tail << " #" << c.n;
+        EXPECT_EQ(Argument(c.tail, c.n), c.argument) << c.tail << " #" << c.n;
 }
 
 TEST_F(ComponentsTest, DefinitionsApplyToWholeArgumentsAndChainForwards) {
     Define("DEFINE X Y");
     Define("DEFINE Y Z");
-    EXPECT_EQ(S(translator_.GetArgument(U"x", 0)), "Z");
+    EXPECT_EQ(Argument("x", 0), "Z");
     Define("DEFINE W X");  // the value is substituted when the definition is made
-    EXPECT_EQ(S(translator_.DefineTable[3].Value), "Z");
-    EXPECT_EQ(S(translator_.GetArgument(U"\"w\" xx", 0)), "Z");
-    EXPECT_EQ(S(translator_.GetArgument(U"\"w\" xx", 1)), "xx");
+    EXPECT_EQ(UnicodeToUtf8(translator_.DefineTable[3].Value), "Z");
+    EXPECT_EQ(Argument("\"w\" xx", 0), "Z");
+    EXPECT_EQ(Argument("\"w\" xx", 1), "xx");
     EXPECT_EQ(translator_.ErrorRisen, 0);
 }
 
@@ -137,28 +142,28 @@ TEST_F(ComponentsTest, RedefiningThroughAValueAddsAnEntryRedefiningANameFails) {
     Define("DEFINE A 1");
     Define("DEFINE A 2");  // the name reads as 1: a new entry named 1
     EXPECT_EQ(translator_.ErrorRisen, 0);
-    EXPECT_EQ(S(translator_.GetArgument(U"A", 0)), "2");
-    EXPECT_EQ(S(translator_.GetArgument(U"1", 0)), "2");
+    EXPECT_EQ(Argument("A", 0), "2");
+    EXPECT_EQ(Argument("1", 0), "2");
 
     Define("DEFINE B B");
-    EXPECT_EQ(translator_.AddDefine(U"DEFINE b C"), 3);
+    EXPECT_EQ(translator_.AddDefinition("DEFINE b C"), 3);
     EXPECT_EQ(translator_.ErrorRisen, kDefinitionRefused);
 }
 
 TEST_F(ComponentsTest, TwoHundredFiftyFiveDefinitionsFitTheNextIsRefused) {
     for (int i = 1; i <= 255; ++i)
-        EXPECT_EQ(translator_.AddDefine(U("DEFINE n" + std::to_string(i) + " v")), i);
+        EXPECT_EQ(translator_.AddDefinition("DEFINE n" + std::to_string(i) + " v"), i);
     EXPECT_EQ(translator_.ErrorRisen, 0);
-    EXPECT_EQ(translator_.AddDefine(U"DEFINE n256 v"), -1);
+    EXPECT_EQ(translator_.AddDefinition("DEFINE n256 v"), -1);
     EXPECT_EQ(translator_.ErrorRisen, kDefinitionRefused);
     EXPECT_EQ(translator_.NextDefine, 256);
 }
 
 TEST_F(ComponentsTest, EmptyNamedDefinitionMakesEveryEmptyArgumentPresent) {
     Define("DEFINE  v");  // two blanks: the name is empty
-    EXPECT_EQ(S(translator_.GetArgument(U"", 5)), "v");
-    EXPECT_TRUE(translator_.CheckArgumentCount(U"", 9));
-    EXPECT_TRUE(translator_.CheckArgumentCount(U"", -1));
+    EXPECT_EQ(Argument("", 5), "v");
+    EXPECT_TRUE(translator_.HasArgument("", 9));
+    EXPECT_TRUE(translator_.HasArgument("", -1));
 }
 
 struct CommandCase {
@@ -222,7 +227,7 @@ TEST_F(ComponentsTest, CommandsBecomeTheirOpcodeAndArgumentItems) {
     };
     for (const auto& c : cases) {
         translator_.ErrorRisen = 0;
-        const ItemRun run = translator_.TranslateCommand(U(c.line));
+        const ItemBytes run = translator_.CommandItems(B(c.line));
         EXPECT_EQ(S(run.Text), c.text) << c.line;
         EXPECT_EQ(run.ItemCount, c.count) << c.line;
         EXPECT_EQ(translator_.ErrorRisen, c.error) << c.line;
@@ -230,28 +235,28 @@ TEST_F(ComponentsTest, CommandsBecomeTheirOpcodeAndArgumentItems) {
 }
 
 TEST_F(ComponentsTest, ErrorCodesOfOneCommandLeaveTheLastOneSet) {
-    translator_.TranslateCommand(U"PICTURE");  // 5 from the empty file name, then 7
+    translator_.CommandItems("PICTURE");  // 5 from the empty file name, then 7
     EXPECT_EQ(translator_.ErrorRisen, kWrongArgumentCount);
     translator_.ErrorRisen = 0;
-    translator_.TranslateCommand(U"PICTURE none.bmp");
+    translator_.CommandItems("PICTURE none.bmp");
     EXPECT_EQ(translator_.ErrorRisen, kImageNotFound);
 }
 
 TEST_F(ComponentsTest, ImagesAreNumberedOnceWithoutRegardToCase) {
     TouchImage("a.bmp");
     TouchImage("B.bmp");
-    EXPECT_EQ(translator_.RegisterPicture(U"a.bmp"), 1);
+    EXPECT_EQ(translator_.RegisterImage("a.bmp", false), 1);
     // Found as B.bmp when the exact name is missing; the script keeps the name as written.
-    EXPECT_EQ(translator_.RegisterPicture(U"b.bmp"), 2);
-    EXPECT_EQ(translator_.RegisterPicture(U"B.bmp"), 2);
-    EXPECT_EQ(translator_.RegisterLayer(U"B.bmp"), 1);
+    EXPECT_EQ(translator_.RegisterImage("b.bmp", false), 2);
+    EXPECT_EQ(translator_.RegisterImage("B.bmp", false), 2);
+    EXPECT_EQ(translator_.RegisterImage("B.bmp", true), 1);
     EXPECT_EQ(translator_.PictureTable[2], U"b.bmp");
     EXPECT_EQ(translator_.ErrorRisen, 0);
     // A translation looks each name up once; the next one finds the file gone.
     std::filesystem::remove(folder_ / "a.bmp");
-    EXPECT_EQ(translator_.RegisterPicture(U"a.bmp"), 1);
+    EXPECT_EQ(translator_.RegisterImage("a.bmp", false), 1);
     translator_.ResetState(source_, settings_);
-    EXPECT_EQ(translator_.RegisterPicture(U"a.bmp"), 0);
+    EXPECT_EQ(translator_.RegisterImage("a.bmp", false), 0);
     EXPECT_EQ(translator_.ErrorRisen, kImageNotFound);
 }
 
@@ -260,7 +265,7 @@ TEST_F(ComponentsTest, ASourceNamedWithoutAFolderFindsImagesInTheCurrentFolderIn
     const std::filesystem::path saved = std::filesystem::current_path();
     std::filesystem::current_path(folder_);
     translator_.ResetState("story.txt", settings_);
-    const int16_t index = translator_.RegisterPicture(U"b.bmp");
+    const int16_t index = translator_.RegisterImage("b.bmp", false);
     std::filesystem::current_path(saved);
     EXPECT_EQ(index, 1);
     EXPECT_EQ(translator_.ErrorRisen, 0);
@@ -272,19 +277,19 @@ TEST_F(ComponentsTest, TwoFilesDifferingOnlyInCaseLeaveTheNameUnfound) {
     if (std::filesystem::equivalent(folder_ / "c.bmp", folder_ / "C.BMP")) {
         GTEST_SKIP() << "this file system holds c.bmp and C.BMP as one file (Windows)";
     }
-    EXPECT_EQ(translator_.RegisterPicture(U"c.bmp"), 1);  // the exact name is always taken
-    EXPECT_EQ(translator_.RegisterPicture(U"C.bmp"), 0);
+    EXPECT_EQ(translator_.RegisterImage("c.bmp", false), 1);  // the exact name is always taken
+    EXPECT_EQ(translator_.RegisterImage("C.bmp", false), 0);
     EXPECT_EQ(translator_.ErrorRisen, kImageNotFound);
 }
 
 TEST_F(ComponentsTest, TwoHundredFiftyFivePicturesFitAndKnownOnesStillResolve) {
     for (int i = 1; i <= 256; ++i) TouchImage("p" + std::to_string(i) + ".bmp");
     for (int i = 1; i <= 255; ++i)
-        ASSERT_EQ(translator_.RegisterPicture(U("p" + std::to_string(i) + ".bmp")), i);
-    EXPECT_EQ(translator_.RegisterPicture(U"p256.bmp"), -1);
+        ASSERT_EQ(translator_.RegisterImage("p" + std::to_string(i) + ".bmp", false), i);
+    EXPECT_EQ(translator_.RegisterImage("p256.bmp", false), -1);
     EXPECT_EQ(translator_.ErrorRisen, kImageTableFull);
     translator_.ErrorRisen = 0;
-    EXPECT_EQ(translator_.RegisterPicture(U"p7.bmp"), 7);
+    EXPECT_EQ(translator_.RegisterImage("p7.bmp", false), 7);
     EXPECT_EQ(translator_.ErrorRisen, 0);
 }
 
@@ -295,7 +300,8 @@ TEST_F(ComponentsTest, LabelReferencesResolveToTheLastSceneBearingTheLabel) {
     translator_.SceneTable[2].Label = U"";
     translator_.SceneTable[3].Label = U"OPEN";
     auto body = [](const std::u32string& label, const std::string& after) {
-        return *UnicodeToShiftJis(U"\"" + Translator::MakeLabelReference(label) + U"\" ") + after;
+        return *UnicodeToShiftJis(U"\"" + kLabelOpenMarker + label + kLabelCloseMarker + U"\" ") +
+               after;
     };
     EXPECT_EQ(translator_.ResolveLabelReferences(body(U"open", "\"x\" ")), "\"3\" \"x\" ");
     EXPECT_EQ(translator_.ResolveLabelReferences(body(U"", "")), "\"2\" ");
@@ -307,15 +313,15 @@ TEST_F(ComponentsTest, LabelReferencesResolveToTheLastSceneBearingTheLabel) {
 
 TEST_F(ComponentsTest, ColourArgumentsAreHexadecimalTurnedDecimal) {
     const struct {
-        std::u32string in, out;
+        std::string in, out;
     } cases[] = {
-        {U"ff", U"255"},      {U"FFFF", U"-1"},
-        {U"8000", U"-32768"}, {U"", U"0"},
-        {U"g1", U"0"},        {U"1g", U"1"},
-        {U"[x", U"[x"},       {U"10000", U"65536"},
-        {U"FFFFFFFF", U"-1"}, {U"123456789", U"305419896"},
+        {"ff", "255"},      {"FFFF", "-1"},
+        {"8000", "-32768"}, {"", "0"},
+        {"g1", "0"},        {"1g", "1"},
+        {"[x", "[x"},       {"10000", "65536"},
+        {"FFFFFFFF", "-1"}, {"123456789", "305419896"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Translator::ColourArgument(c.in), c.out) << S(c.in);
+    for (const auto& c : cases) EXPECT_EQ(Translator::ColourBytes(c.in), c.out) << c.in;
 }
 
 }  // namespace
