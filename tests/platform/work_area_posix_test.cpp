@@ -68,7 +68,7 @@ TEST_F(WorkAreaTest, ACandidateOthersCouldSwapIsPassedOverWithANote) {
         {"writable by all, not sticky", [](const std::string& r) { chmod(r.c_str(), 0777); },
          "他のユーザーも書き込めるフォルダです", false},
         {"a folder on the way writable by all",
-         [this](const std::string& r) {
+         [](const std::string& r) {
              fs::create_directories(r + "/inner");
              chmod(r.c_str(), 0777);
              SetEnvironment("XDG_RUNTIME_DIR", r + "/inner");
