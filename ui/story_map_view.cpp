@@ -86,7 +86,7 @@ StoryMapView::StoryMapView(QWidget* parent) : QGraphicsView(parent) {
 }
 
 StoryMapView::~StoryMapView() {
-    for (QThread* thread : threads_) thread->wait();
+    threads_.WaitForAll();
     // Leaving the canvas scrolls the view: nothing is to be painted any more.
     map_ = nullptr;
     settled_.stop();
@@ -159,12 +159,7 @@ void StoryMapView::PaintSight() {
                 },
                 Qt::QueuedConnection);
         });
-    threads_.push_back(thread);
-    connect(thread, &QThread::finished, this, [this, thread] {
-        threads_.erase(std::find(threads_.begin(), threads_.end(), thread));
-        thread->deleteLater();
-    });
-    thread->start();
+    threads_.Start(this, thread);
 }
 
 void StoryMapView::ZoomBy(double factor) {

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <vector>
 
+#include "ui/drawing_threads.h"
 #include "ui/story_map_picture.h"
 
 class QGraphicsRectItem;
@@ -75,7 +76,7 @@ class StoryMapView : public QGraphicsView {
     bool painting_ = false;
     bool paint_again_ = false;
     int picture_generation_ = 0;
-    std::vector<QThread*> threads_;
+    DrawingThreads threads_;
     QGraphicsRectItem* mark_ = nullptr;
     std::vector<QRectF> boxes_;
     double item_per_point_ = 1;  // the drawn size of one point of the SVG

@@ -61,7 +61,7 @@ StoryMapWindow::StoryMapWindow(SourcePath source_path, StoryReader read, QWidget
 }
 
 StoryMapWindow::~StoryMapWindow() {
-    for (QThread* thread : threads_) thread->wait();
+    threads_.WaitForAll();
 }
 
 void StoryMapWindow::CreateControls() {
@@ -198,12 +198,7 @@ void StoryMapWindow::StartDrawing(std::function<Drawing()> work) {
             [this, drawing = std::move(drawing)]() mutable { ShowDrawing(std::move(drawing)); },
             Qt::QueuedConnection);
     });
-    threads_.push_back(thread);
-    connect(thread, &QThread::finished, this, [this, thread] {
-        threads_.erase(std::find(threads_.begin(), threads_.end(), thread));
-        thread->deleteLater();
-    });
-    thread->start();
+    threads_.Start(this, thread);
 }
 
 void StoryMapWindow::ShowDrawing(Drawing drawing) {

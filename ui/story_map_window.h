@@ -10,6 +10,7 @@
 #include "storymap/map_drawing.h"
 #include "storymap/story_graph.h"
 #include "storymap/story_reading.h"
+#include "ui/drawing_threads.h"
 #include "ui/story_map_picture.h"
 
 class QAction;
@@ -99,7 +100,7 @@ class StoryMapWindow : public QMainWindow {
     std::vector<int> scene_of_item_;  // for a full map or a detail: the story's scene of each item
     int generation_ = 0;
     bool drawing_ = false;
-    std::vector<QThread*> threads_;
+    DrawingThreads threads_;
     QFileSystemWatcher watcher_;
     QTimer refresh_soon_;  // one refresh for the burst of changes a save makes
 };
