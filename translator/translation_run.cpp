@@ -82,6 +82,7 @@ void Translator::ResetState(const std::string& source_path, const CompileSetting
     line_number_ = 0;
     source_ = {};
     source_path_.clear();
+    source_files_ = nullptr;
     source_is_utf8_.reset();
     image_lookups_.clear();
     for (auto& index : image_index_) index.clear();
@@ -112,7 +113,7 @@ void Translator::RunTranslation(const std::string& source_path, const std::strin
                                 FileSystem& files) {
     if (!CheckSettingsEncodable()) return;
 
-    if (const FileStatus read = ReadSourceFile(source_path); !read) {
+    if (const FileStatus read = ReadSourceFile(source_path, files); !read) {
         ErrorRisen = kSourceUnreadable;
         StopWithMessage(ErrorText(kSourceUnreadable) + ": " + source_path + ": " +
                         read.failure.reason);
@@ -143,8 +144,9 @@ void Translator::RunTranslation(const std::string& source_path, const std::strin
 
 // Reads the source block by block, so that the whole source and the items
 // made of it are never held at once.
-FileStatus Translator::ReadSourceFile(const std::string& path) {
+FileStatus Translator::ReadSourceFile(const std::string& path, FileSystem& files) {
     source_path_ = path;
+    source_files_ = &files;
     bool first_block = true;
     auto read_lines = [&](std::string_view bytes, bool is_last,
                           std::optional<size_t> expected_size) -> std::optional<size_t> {
@@ -159,7 +161,9 @@ FileStatus Translator::ReadSourceFile(const std::string& path) {
         if (ErrorRisen != 0) return std::nullopt;
         return skipped + used;
     };
-    return ReadFileInBlocks(path, read_lines);
+    FileStatus read = files.ReadInBlocks(path, read_lines);
+    source_files_ = nullptr;
+    return read;
 }
 
 // A source that starts with the UTF-8 byte-order mark is read as UTF-8; the
@@ -267,8 +271,8 @@ size_t Translator::ReadLines(std::string_view source, bool is_last) {
 bool Translator::SourceLooksLikeUtf8() {
     if (!source_is_utf8_) {
         std::string whole;
-        if (source_.data() == nullptr && !source_path_.empty() &&
-            ReadWholeFile(source_path_, whole))
+        if (source_.data() == nullptr && source_files_ != nullptr &&
+            source_files_->Read(source_path_, whole))
             source_is_utf8_ = Utf8ToUnicode(whole).has_value();
         else
             source_is_utf8_ = Utf8ToUnicode(source_).has_value();

@@ -114,7 +114,7 @@ class Translator {
 
     void RunTranslation(const std::string& source_path, const std::string& script_path,
                         FileSystem& files);
-    FileStatus ReadSourceFile(const std::string& path);
+    FileStatus ReadSourceFile(const std::string& path, FileSystem& files);
     size_t ByteOrderMarkLength(std::string_view start);
     bool RefuseUtf16(std::string_view start);
     void StartReading(size_t source_size);
@@ -195,6 +195,7 @@ class Translator {
     // the UTF-8 hint.
     std::string_view source_;
     std::string source_path_;
+    FileSystem* source_files_ = nullptr;
     std::optional<bool> source_is_utf8_;
     // What the image folder holds for a picture or layer name as the command
     // gives it (escaped Shift-JIS): the name as written (UTF-8), the file found

@@ -59,11 +59,13 @@ TEST_F(ToolRunTest, EachFileFailureIsNamedCleanedUpAndTouchesNoUserFile) {
     files_ = nullptr;
 }
 
-// The two files the compile writes itself: a script that cannot be written
-// fails the translation and names the file in the log; a project that cannot
-// be saved is reported and the build goes on. Neither leaves a file behind.
-TEST_F(ToolRunTest, EachFailedWriteIsReportedAndLeavesNoFile) {
+// The files the compile reads and writes itself: a source that cannot be read
+// or a script that cannot be written fails the translation and names the file
+// in the log; a project that cannot be saved is reported and the build goes
+// on. None leaves a file behind.
+TEST_F(ToolRunTest, EachFailedReadOrWriteIsReportedAndLeavesNoFile) {
     struct Case {
+        Operation operation;
         std::string path_part;
         CompileOutcome outcome;
         std::string message;
@@ -71,16 +73,18 @@ TEST_F(ToolRunTest, EachFailedWriteIsReportedAndLeavesNoFile) {
         bool project_current;
     };
     const Case cases[] = {
-        {"story.txt.RCP", CompileOutcome::kTranslationFailed,
+        {Operation::kRead, "story.txt", CompileOutcome::kTranslationFailed,
+         std::string("message: ") + kTranslationFailedMessage, "story.txt: injected failure", true},
+        {Operation::kWrite, "story.txt.RCP", CompileOutcome::kTranslationFailed,
          std::string("message: ") + kTranslationFailedMessage, "story.txt.RCP: injected failure",
          true},
-        {"story.txt.krv", CompileOutcome::kBuilt,
+        {Operation::kWrite, "story.txt.krv", CompileOutcome::kBuilt,
          std::string("message: ") + kProjectWriteFailedMessage, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path_part);
         FailingFileSystem files;
-        files.FailOn(Operation::kWrite, c.path_part);
+        files.FailOn(c.operation, c.path_part);
         files_ = &files;
         std::filesystem::remove(novel_ + "story.prc");
         std::filesystem::remove(novel_ + "story.txt.krv");
