@@ -4,68 +4,65 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/shift_jis.h"
 #include "translator/command_table.h"
 #include "translator/finding_registry.h"
+#include "translator/shift_jis_codes.h"
 
 namespace kora {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool IsBlank(char32_t c) {
-    return c == U' ' || c == U'\t';
-}
-
-// The source's lines as characters, split as the translator splits them (at
-// CR LF, a CR alone or an LF alone); a line that does not decode is empty.
-std::vector<std::u32string> SourceLines(std::string_view source) {
-    const bool utf8 = source.substr(0, kByteOrderMark.size()) == kByteOrderMark;
-    if (utf8) source.remove_prefix(kByteOrderMark.size());
-    std::vector<std::u32string> lines;
-    size_t start = 0;
-    while (start < source.size()) {
-        size_t end = source.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = source.size();
-        const std::string_view bytes = source.substr(start, end - start);
-        std::optional<std::u32string> text = utf8 ? Utf8ToUnicode(bytes) : ShiftJisToUnicode(bytes);
-        // A line the reader refuses (a NUL byte, bytes it cannot read) is
-        // no story text.
-        const bool readable = text && bytes.find('\0') == std::string_view::npos;
-        lines.push_back(readable ? std::move(*text) : std::u32string());
-        start = end + 1;
-        if (end < source.size() && source[end] == '\r' && start < source.size() &&
-            source[start] == '\n')
-            ++start;
-    }
-    return lines;
-}
-
-// The command a line starting with "#" names; nullptr for a definition, an
-// unknown word or any other line.
-const CommandEntry* LineCommand(std::u32string_view line) {
-    if (line.empty() || line[0] != U'#') return nullptr;
-    size_t end = 1;
-    while (end < line.size() && !IsBlank(line[end])) ++end;
-    return FindCommand(line.substr(1, end - 1));
-}
-
-bool IsDefinition(std::u32string_view line) {
-    if (line.size() < 7 || line[0] != U'#') return false;
-    std::u32string word(line.substr(1, 6));
-    for (char32_t& c : word)
-        if (c >= U'a' && c <= U'z') c = c - U'a' + U'A';
-    return word == U"DEFINE" || line.substr(1, 2) == U"定義";
-}
-
-bool IsComment(std::u32string_view line) {
-    return line.size() >= 2 && line[0] == U'/' && line[1] == U'/';
+// Blanks, "#", ":" and "/" are one byte in both encodings and never part of
+// another character, so a line's shape is read on its bytes.
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
 }
 
 int32_t Column(size_t index) {
     return static_cast<int32_t>(index) + 1;
 }
+
+// A line the reader refuses (a NUL byte, bytes it cannot read) is no story
+// text and no command.
+bool ReadableShiftJis(std::string_view line) {
+    if (line.find('\0') != std::string_view::npos) return false;
+    return ShiftJisCodes::Get().Decode(line).find(U'\uFFFD') == std::u32string::npos;
+}
+
+bool ReadableUtf8(std::string_view line) {
+    return line.find('\0') == std::string_view::npos && Utf8ToUnicode(line).has_value();
+}
+
+size_t Utf8Characters(std::string_view text) {
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// Where each line of a source ends: at its first CR or LF, or at the end.
+// The next CR and the next LF found are kept until a line passes them, so
+// the source is searched once for each, however its lines end.
+class LineEnds {
+  public:
+    explicit LineEnds(std::string_view text) : text_(text) {}
+    size_t EndOf(size_t start) {
+        if (next_cr_ == kUnknown || next_cr_ < start) next_cr_ = Next('\r', start);
+        if (next_lf_ == kUnknown || next_lf_ < start) next_lf_ = Next('\n', start);
+        return std::min(next_cr_, next_lf_);
+    }
+
+  private:
+    size_t Next(char c, size_t start) const { return std::min(text_.find(c, start), text_.size()); }
+
+    static constexpr size_t kUnknown = static_cast<size_t>(-1);
+    std::string_view text_;
+    size_t next_cr_ = kUnknown;
+    size_t next_lf_ = kUnknown;
+};
 
 // What the line-by-line reading learns about each scene: whether anything
 // on it waits for the reader (a wait for a tap; text, choices and tap areas
@@ -73,56 +70,6 @@ int32_t Column(size_t index) {
 struct SceneLines {
     bool waits = false;
 };
-
-void LineTraps(const std::vector<std::u32string>& lines, const Scenario& scenario,
-               std::vector<SceneLines>& scenes, std::vector<Diagnostic>& findings) {
-    int32_t scene = 0;
-    // The scene's #END, #JUMP or #RETURN, once one has been read.
-    std::optional<std::u32string> ended_by;
-    bool unreachable_told = false;
-    for (size_t index = 0; index < lines.size(); ++index) {
-        const auto line_number = static_cast<int32_t>(index) + 1;
-        // Scenes open at their opening lines, the automatic ones too.
-        while (scene + 1 < static_cast<int32_t>(scenario.Scenes.size()) &&
-               scenario.Scenes[scene + 1].OpeningLine <= line_number &&
-               scenario.Scenes[scene + 1].OpeningLine > 0) {
-            ++scene;
-            ended_by.reset();
-            unreachable_told = false;
-        }
-        const std::u32string& line = lines[index];
-        if (line.empty() || IsComment(line) || line[0] == U':' || IsDefinition(line)) continue;
-
-        size_t blanks = 0;
-        while (blanks < line.size() && IsBlank(line[blanks])) ++blanks;
-        if (blanks > 0 && blanks < line.size() && line[blanks] == U'#') {
-            const std::u32string_view rest = std::u32string_view(line).substr(blanks);
-            size_t end = 1;
-            while (end < rest.size() && !IsBlank(rest[end])) ++end;
-            findings.push_back(MakeFinding(FindingId::kIndentedCommand,
-                                           {line_number, Column(blanks), Column(blanks + end)},
-                                           {UnicodeToUtf8(rest.substr(0, end))}));
-        }
-
-        const CommandEntry* command = LineCommand(line);
-        if (ended_by && !unreachable_told && scene > 0 && line[0] != U'#') {
-            unreachable_told = true;
-            findings.push_back(MakeFinding(FindingId::kUnreachableAfterEnd, {line_number, 0, 0},
-                                           {"#" + UnicodeToUtf8(*ended_by)}));
-        }
-        if (command == nullptr) continue;
-        if (command->Id == Command::kWaitForTap && static_cast<size_t>(scene) < scenes.size())
-            scenes[scene].waits = true;
-        if (command->Id == Command::kEnd || command->Id == Command::kJump ||
-            command->Id == Command::kReturn) {
-            if (!ended_by) {
-                size_t end = 1;
-                while (end < line.size() && !IsBlank(line[end])) ++end;
-                ended_by = line.substr(1, end - 1);
-            }
-        }
-    }
-}
 
 // A scene whose items end in a jump with no text, wait, choice or tap area
 // before it, in a cycle of such scenes, loops for ever.
@@ -211,8 +158,74 @@ bool RefusedAsUtf16(const Scenario& scenario) {
 
 }  // namespace
 
-std::vector<Diagnostic> ScenarioTraps(const Scenario& scenario, std::string_view source) {
+void TrapSearch::Line(int32_t number, std::string_view shift_jis_line) {
+    AnyLine(number, shift_jis_line, Encoding::kShiftJis);
+}
+
+void TrapSearch::Utf8Line(int32_t number, std::string_view utf8_line) {
+    AnyLine(number, utf8_line, Encoding::kUtf8);
+}
+
+// Most lines are judged by their first bytes alone; a line is read as
+// characters only when something of it is kept: a command that ends a scene
+// or waits, an indented command, the first text after a scene's end.
+void TrapSearch::AnyLine(int32_t number, std::string_view line, Encoding encoding) {
+    if (line.empty() || line[0] == ':' || line.substr(0, 2) == "//") return;
+    const bool utf8 = encoding == Encoding::kUtf8;
+    auto readable = [&] { return utf8 ? ReadableUtf8(line) : ReadableShiftJis(line); };
+    auto characters = [&](std::string_view bytes) {
+        return utf8 ? Utf8ToUnicode(bytes).value_or(std::u32string())
+                    : ShiftJisCodes::Get().Decode(bytes);
+    };
+
+    if (line[0] == '#') {
+        // A #DEFINE's word names no command, so definitions fall out here too.
+        size_t end = 1;
+        while (end < line.size() && !IsBlank(line[end])) ++end;
+        const std::string_view word = line.substr(1, end - 1);
+        const CommandEntry* command = FindCommand(characters(word));
+        if (command == nullptr) return;
+        const bool waits = command->Id == Command::kWaitForTap;
+        const bool ends = command->Id == Command::kEnd || command->Id == Command::kJump ||
+                          command->Id == Command::kReturn;
+        if ((!waits && !ends) || !readable()) return;
+        if (waits) {
+            marks_.push_back({number, Event::kWait, 0});
+            return;
+        }
+        marks_.push_back({number, Event::kEnder, static_cast<uint32_t>(enders_.size())});
+        enders_.push_back(utf8 ? std::string(word) : UnicodeToUtf8(characters(word)));
+        ended_ = true;
+        return;
+    }
+
+    size_t blanks = 0;
+    while (blanks < line.size() && IsBlank(line[blanks])) ++blanks;
+    const bool indented = blanks > 0 && blanks < line.size() && line[blanks] == '#';
+    if ((!indented && !ended_) || !readable()) return;
+    if (indented) {
+        const std::string_view rest = line.substr(blanks);
+        size_t end = 1;
+        while (end < rest.size() && !IsBlank(rest[end])) ++end;
+        const std::string_view word = rest.substr(0, end);
+        const size_t length = utf8 ? Utf8Characters(word) : CountCharacters(word);
+        marks_.push_back({number, Event::kIndented, static_cast<uint32_t>(indented_.size())});
+        indented_.push_back(MakeFinding(
+            FindingId::kIndentedCommand, {number, Column(blanks), Column(blanks + length)},
+            {utf8 ? std::string(word) : UnicodeToUtf8(characters(word))}));
+    }
+    if (ended_) {
+        marks_.push_back({number, Event::kText, 0});
+        ended_ = false;
+    }
+}
+
+std::vector<Diagnostic> TrapSearch::Finish(const Scenario& scenario) {
     std::vector<Diagnostic> findings;
+    const std::vector<Mark> marks = std::exchange(marks_, {});
+    std::vector<Diagnostic> indented = std::exchange(indented_, {});
+    const std::vector<std::string> enders = std::exchange(enders_, {});
+    ended_ = false;
     if (RefusedAsUtf16(scenario)) return findings;
     if (scenario.SceneCount == 0) {
         const int32_t text_line = scenario.Scenes[0].FirstTextLine;
@@ -221,12 +234,67 @@ std::vector<Diagnostic> ScenarioTraps(const Scenario& scenario, std::string_view
                                : MakeFinding(FindingId::kNoScene, {}));
         return findings;
     }
-    const std::vector<std::u32string> lines = SourceLines(source);
+
     std::vector<SceneLines> scenes(scenario.Scenes.size());
-    LineTraps(lines, scenario, scenes, findings);
+    int32_t scene = 0;
+    // The scene's first #END, #JUMP or #RETURN, once one has been read.
+    const std::string* ended_by = nullptr;
+    bool unreachable_told = false;
+    for (const Mark& mark : marks) {
+        // Scenes open at their opening lines, the automatic ones too.
+        while (scene + 1 < static_cast<int32_t>(scenario.Scenes.size()) &&
+               scenario.Scenes[scene + 1].OpeningLine <= mark.Line &&
+               scenario.Scenes[scene + 1].OpeningLine > 0) {
+            ++scene;
+            ended_by = nullptr;
+            unreachable_told = false;
+        }
+        switch (mark.What) {
+            case Event::kIndented:
+                findings.push_back(std::move(indented[mark.Index]));
+                break;
+            case Event::kText:
+                if (ended_by != nullptr && !unreachable_told && scene > 0) {
+                    unreachable_told = true;
+                    findings.push_back(MakeFinding(FindingId::kUnreachableAfterEnd,
+                                                   {mark.Line, 0, 0}, {"#" + *ended_by}));
+                }
+                break;
+            case Event::kWait:
+                if (static_cast<size_t>(scene) < scenes.size()) scenes[scene].waits = true;
+                break;
+            case Event::kEnder:
+                if (ended_by == nullptr) ended_by = &enders[mark.Index];
+                break;
+        }
+    }
     LoopTraps(scenario, scenes, findings);
     DefinitionTraps(scenario, findings);
     return findings;
+}
+
+std::vector<Diagnostic> ScenarioTraps(const Scenario& scenario, std::string_view source) {
+    TrapSearch search;
+    if (!RefusedAsUtf16(scenario) && scenario.SceneCount > 0) {
+        const bool utf8 = source.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+        if (utf8) source.remove_prefix(kByteOrderMark.size());
+        LineEnds ends(source);
+        int32_t number = 0;
+        size_t start = 0;
+        while (start < source.size()) {
+            const size_t end = ends.EndOf(start);
+            const std::string_view line = source.substr(start, end - start);
+            if (utf8)
+                search.Utf8Line(++number, line);
+            else
+                search.Line(++number, line);
+            start = end + 1;
+            if (end < source.size() && source[end] == '\r' && start < source.size() &&
+                source[start] == '\n')
+                ++start;
+        }
+    }
+    return search.Finish(scenario);
 }
 
 }  // namespace kora

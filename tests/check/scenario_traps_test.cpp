@@ -90,6 +90,53 @@ TEST(ScenarioTrapsTest, SilentMistakesAreFoundAtTheirLines) {
     for (const Case& c : cases) EXPECT_EQ(TrapsOf(c.scenario), c.expected) << c.name;
 }
 
+// The lines are read as the reader reads them: split at CR LF, CR or LF,
+// as UTF-8 after its byte-order mark, a line with a NUL byte or bytes that
+// are no Shift-JIS passed over; a word's columns count characters.
+TEST(ScenarioTrapsTest, LinesAreReadAsTheReaderReadsThem) {
+    struct Expected {
+        std::string code;
+        int32_t line;
+        int32_t column;
+        int32_t end_column;
+        std::string word;  // the command the message names
+    };
+    struct Case {
+        const char* name;
+        std::string source;
+        std::vector<Expected> expected;
+    };
+    const std::string bom = "\xEF\xBB\xBF";
+    const Case cases[] = {
+        {"an indented Japanese command",
+         *Utf8ToShiftJis(":a\r\n  #終了\r\n"),
+         {{"W-indented-command", 2, 3, 6, "#終了"}}},
+        {"UTF-8 after its byte-order mark",
+         bom + ":a\n#終了\n\t#CLS\n見えない\n",
+         {{"W-indented-command", 3, 2, 6, "#CLS"}, {"W-unreachable-text", 3, 0, 0, "#終了"}}},
+        {"bare CRs", ":a\r#CLS\r#JUMP a\r", {{"W-endless-loop", 3, 7, 8, "a"}}},
+        {"no Shift-JIS after #END is no text",
+         ":a\r\n#End\r\n\x81\r\n" + *Utf8ToShiftJis("続き\r\n"),
+         {{"W-unreachable-text", 4, 0, 0, "#End"}}},
+        {"a NUL byte in the #END", std::string(":a\r\n#END\0\r\nhello\r\n", 19), {}},
+        {"a NUL byte in the indented command", std::string(":a\r\n #CLS\0\r\n", 14), {}},
+    };
+    for (const Case& c : cases) {
+        const Scenario scenario = ReadScenario(c.source, ReadOptions{});
+        const std::vector<Diagnostic> found = ScenarioTraps(scenario, c.source);
+        ASSERT_EQ(found.size(), c.expected.size()) << c.name;
+        for (size_t i = 0; i < found.size(); ++i) {
+            const Expected& e = c.expected[i];
+            EXPECT_EQ(found[i].Code, e.code) << c.name;
+            EXPECT_EQ(found[i].Place.Line, e.line) << c.name;
+            EXPECT_EQ(found[i].Place.Column, e.column) << c.name;
+            EXPECT_EQ(found[i].Place.EndColumn, e.end_column) << c.name;
+            EXPECT_NE(found[i].Message.find(e.word), std::string::npos)
+                << c.name << ": " << found[i].Message;
+        }
+    }
+}
+
 // The name a #DEFINE joined to its value is unknown in the text; that
 // finding says which #DEFINE line is the cause.
 TEST(ScenarioTrapsTest, UnknownNamePointsBackToTheDefinitionWithAFullWidthBlank) {
