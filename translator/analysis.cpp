@@ -5,17 +5,11 @@
 #include "translator/command_table.h"
 #include "translator/escaping.h"
 #include "translator/resource_script.h"
+#include "translator/scenario_reader.h"
 #include "translator/text_case.h"
-#include "translator/translator.h"
 
 namespace kora {
 namespace {
-
-class SilentHost : public TranslatorHost {
-  public:
-    void ClearLog() override {}
-    void AppendLogLine(const std::string&) override {}
-};
 
 // The column of the character at index in an escaped Shift-JIS line (a byte
 // that starts a character), counting each character once as the author wrote
@@ -171,37 +165,21 @@ std::vector<int32_t> UnreachableScenes(const Scenario& scenario) {
     return unreachable;
 }
 
-Scenario ReadScenario(std::string_view source, const ReadOptions& options) {
-    SilentHost host;
-    Translator translator(host);
-    CompileSettings settings;
-    settings.IsVertical = options.IsVertical;
-    translator.ResetState(std::string(), settings);
-    translator.SetImageFolder(options.ImageFolder);
-    try {
-        translator.ReadSource(source, false);
-    } catch (const std::bad_alloc&) {
-        translator.Model = Scenario{};
-        translator.Model.Diagnostics.push_back(MakeFinding(FindingId::kOutOfMemory, {}));
-    }
-    return std::move(translator.Model);
-}
-
-void Translator::AddFinding(FindingId id, SourcePlace place,
-                            std::initializer_list<std::string_view> arguments) {
+void ScenarioReader::AddFinding(FindingId id, SourcePlace place,
+                                std::initializer_list<std::string_view> arguments) {
     Model.Diagnostics.push_back(MakeFinding(id, place, arguments));
 }
 
-bool Translator::IsDefined(std::string_view name) const {
+bool ScenarioReader::IsDefined(std::string_view name) const {
     return define_index_.count(codes_.Fold(name)) != 0;
 }
 
 // The text as the author wrote it, in UTF-8.
-std::string Translator::WrittenBytes(std::string_view escaped) const {
+std::string ScenarioReader::WrittenBytes(std::string_view escaped) const {
     return WrittenText(Characters(escaped));
 }
 
-void Translator::AnalyseLabel(std::string_view line, int32_t line_number) {
+void ScenarioReader::AnalyseLabel(std::string_view line, int32_t line_number) {
     const std::string_view label = line.substr(1);
     const SourcePlace place{line_number, 2, ColumnOf(line, line.size())};
     if (StartsWithBlank(label) || EndsWithBlank(label))
@@ -216,7 +194,7 @@ void Translator::AnalyseLabel(std::string_view line, int32_t line_number) {
     }
 }
 
-void Translator::AnalyseDefinition(std::string_view line, int32_t line_number, int32_t code) {
+void ScenarioReader::AnalyseDefinition(std::string_view line, int32_t line_number, int32_t code) {
     const std::string_view tail = line.substr(1);
     ArgumentSpan span;
     const std::string raw = RawArgument(tail, 1, &span);
@@ -241,8 +219,8 @@ void Translator::AnalyseDefinition(std::string_view line, int32_t line_number, i
 
 // The line is escaped Shift-JIS; it is read as characters only where a
 // finding needs them.
-void Translator::AnalyseText(std::string_view text, std::string_view raw_line,
-                             int32_t line_number) {
+void ScenarioReader::AnalyseText(std::string_view text, std::string_view raw_line,
+                                 int32_t line_number) {
     SceneEntry& scene = SceneTable[SceneCount];
     if (scene.FirstTextLine == 0) {
         scene.FirstTextLine = line_number;
@@ -288,8 +266,8 @@ void Translator::AnalyseText(std::string_view text, std::string_view raw_line,
         AddFinding(FindingId::kNotJis, {line_number, column, column + 1}, {character});
 }
 
-void Translator::AnalyseCommand(std::string_view line, const CommandLine& command,
-                                int32_t line_number, int32_t code, size_t images_before) {
+void ScenarioReader::AnalyseCommand(std::string_view line, const CommandLine& command,
+                                    int32_t line_number, int32_t code, size_t images_before) {
     const std::string_view tail = command.Tail;
     const size_t tail_offset = command.TailOffset;
     const SourcePlace word_place{line_number, 1, ColumnOf(line, command.Word.size() + 1)};
@@ -382,7 +360,7 @@ void Translator::AnalyseCommand(std::string_view line, const CommandLine& comman
     }
 }
 
-void Translator::ResolveReferences() {
+void ScenarioReader::ResolveReferences() {
     const SceneIndex index = MakeSceneIndex(Model);
     for (size_t i = 0; i < Model.References.size(); ++i) {
         Reference& reference = Model.References[i];

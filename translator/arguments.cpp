@@ -1,20 +1,20 @@
 #include "translator/argument_split.h"
-#include "translator/translator.h"
+#include "translator/scenario_reader.h"
 
 namespace kora {
 
-std::u32string Translator::Characters(std::string_view sjis) const {
+std::u32string ScenarioReader::Characters(std::string_view sjis) const {
     return codes_.Decode(sjis);
 }
 
-std::string Translator::ArgumentBytes(std::string_view tail, int n) const {
+std::string ScenarioReader::ArgumentBytes(std::string_view tail, int n) const {
     return SubstituteDefinitions(RawArgument(tail, n));
 }
 
 // Follows definitions forwards in table order: entry j replaces the text when
 // its name matches, and the next comparison starts at entry j + 1. Names are
 // unique without regard to case, so one lookup finds the only candidate.
-std::string Translator::SubstituteDefinitions(std::string text) const {
+std::string ScenarioReader::SubstituteDefinitions(std::string text) const {
     if (define_index_.empty()) return text;
     int32_t next_entry = 1;
     while (true) {
@@ -25,12 +25,12 @@ std::string Translator::SubstituteDefinitions(std::string text) const {
     }
 }
 
-bool Translator::HasArgument(std::string_view tail, int n) const {
+bool ScenarioReader::HasArgument(std::string_view tail, int n) const {
     if (n < 0) return true;
     return !ArgumentBytes(tail, n).empty();
 }
 
-int16_t Translator::AddDefinition(std::string_view line) {
+int16_t ScenarioReader::AddDefinition(std::string_view line) {
     std::string name = ArgumentBytes(line, 1);
     std::string value = ArgumentBytes(line, 2);
     if (NextDefine == 0) NextDefine = 1;

@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "translator/command_table.h"
-#include "translator/translator.h"
+#include "translator/scenario_reader.h"
 
 namespace kora {
 namespace {
@@ -23,13 +23,13 @@ std::string LabelReference(std::string_view label) {
 
 }  // namespace
 
-ItemBytes Translator::CommandItems(std::string_view line_without_hash) {
+ItemBytes ScenarioReader::CommandItems(std::string_view line_without_hash) {
     return CommandItems(SplitCommand(line_without_hash));
 }
 
 // One item made from the arguments as they stand (a default is filled in
 // apart, as it also adds to the arguments).
-std::string Translator::CommandItem(const ItemRecipe& recipe, std::string_view tail) {
+std::string ScenarioReader::CommandItem(const ItemRecipe& recipe, std::string_view tail) {
     if (recipe.From == ItemFrom::kFixed) return recipe.Text;
     const std::string argument = ArgumentBytes(tail, recipe.Argument);
     switch (recipe.From) {
@@ -56,7 +56,7 @@ std::string Translator::CommandItem(const ItemRecipe& recipe, std::string_view t
 
 // The line is Shift-JIS; the blank that ends the command's name is never part
 // of a double-byte character.
-Translator::CommandLine Translator::SplitCommand(std::string_view line_without_hash) {
+ScenarioReader::CommandLine ScenarioReader::SplitCommand(std::string_view line_without_hash) {
     CommandLine command;
     const size_t blank = std::min(line_without_hash.find(' '), line_without_hash.size());
     command.Word = line_without_hash.substr(0, blank);
@@ -69,7 +69,7 @@ Translator::CommandLine Translator::SplitCommand(std::string_view line_without_h
     return command;
 }
 
-ItemBytes Translator::CommandItems(const CommandLine& command) {
+ItemBytes ScenarioReader::CommandItems(const CommandLine& command) {
     std::string tail = command.Tail;
     ItemBytes run;
     const CommandEntry* found = command.Entry;

@@ -5,9 +5,9 @@
 #include "platform/shift_jis.h"
 #include "translator/escaping.h"
 #include "translator/resource_script.h"
+#include "translator/scenario_reader.h"
 #include "translator/shift_jis_codes.h"
 #include "translator/text_case.h"
-#include "translator/translator.h"
 
 namespace kora {
 
@@ -20,26 +20,19 @@ SceneIndex MakeSceneIndex(const Scenario& scenario) {
     return index;
 }
 
-std::string Translator::ResolveLabelReferences(std::string_view body) {
-    if (scene_index_.empty() && SceneCount > 0) scene_index_ = MakeSceneIndex(Model);
-    bool missing = false;
-    std::string result = kora::ResolveLabelReferences(body, scene_index_, missing);
-    if (missing) ErrorRisen = kLabelNotFound;
-    return result;
-}
-
 // The name of the image file in the source folder: the name as written when
 // it exists, else the one file whose name differs from it only in letter
 // case. nullopt when none does, or when several do (problem names them).
-std::optional<std::string> Translator::FindImageFile(const std::string& name,
-                                                     std::string& problem) {
+std::optional<std::string> ScenarioReader::FindImageFile(const std::string& name,
+                                                         std::string& problem) {
     if (name.empty()) return std::nullopt;
-    if (FileExists(Utf8Path(source_folder_ / NativePath(name)))) return name;
+    if (FileExists(Utf8Path(options_.ImageFolder / NativePath(name)))) return name;
     if (!image_folder_names_) {
         image_folder_names_.emplace();
         std::error_code error;
         // A source named without a folder lies in the current one.
-        const std::filesystem::path folder = source_folder_.empty() ? "." : source_folder_;
+        const std::filesystem::path folder =
+            options_.ImageFolder.empty() ? "." : options_.ImageFolder;
         for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
              entry.increment(error)) {
             if (!entry->is_regular_file(error)) continue;
@@ -54,7 +47,7 @@ std::optional<std::string> Translator::FindImageFile(const std::string& name,
     if (found == image_folder_names_->end()) return std::nullopt;
     if (found->second.size() == 1) {
         const std::string& file = found->second.front();
-        if (FileExists(Utf8Path(source_folder_ / NativePath(file)))) return file;
+        if (FileExists(Utf8Path(options_.ImageFolder / NativePath(file)))) return file;
         return std::nullopt;
     }
     std::vector<std::string> files = found->second;
@@ -65,7 +58,7 @@ std::optional<std::string> Translator::FindImageFile(const std::string& name,
 
 // Each name is looked up on disk once per translation, however many commands
 // name it.
-int16_t Translator::RegisterImage(std::string_view file, bool is_layer) {
+int16_t ScenarioReader::RegisterImage(std::string_view file, bool is_layer) {
     const auto [entry, is_new] = image_lookups_.try_emplace(std::string(file));
     ImageLookup& lookup = entry->second;
     if (is_new) {
@@ -74,14 +67,13 @@ int16_t Translator::RegisterImage(std::string_view file, bool is_layer) {
         lookup.OnDisk = FindImageFile(lookup.Name, lookup.Problem);
         lookup.Key = codes_.Fold(file);
     }
-    if (analysing_)
-        Model.Images.push_back(ImageUse{lookup.Name,
-                                        {},
-                                        is_layer,
-                                        lookup.OnDisk.has_value(),
-                                        lookup.OnDisk.value_or(lookup.Problem),
-                                        {},
-                                        {}});
+    Model.Images.push_back(ImageUse{lookup.Name,
+                                    {},
+                                    is_layer,
+                                    lookup.OnDisk.has_value(),
+                                    lookup.OnDisk.value_or(lookup.Problem),
+                                    {},
+                                    {}});
     if (!lookup.OnDisk) {
         ErrorRisen = kImageNotFound;
         return 0;
@@ -132,7 +124,7 @@ int64_t ColourValue(std::basic_string_view<Char> text) {
 }  // namespace
 
 // A bracketed name stays as written, for the player to replace.
-std::string Translator::ColourBytes(std::string_view text) {
+std::string ScenarioReader::ColourBytes(std::string_view text) {
     if (!text.empty() && text[0] == '[') return std::string(text);
     return std::to_string(ColourValue(text));
 }

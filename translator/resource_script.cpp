@@ -6,8 +6,8 @@
 
 #include "platform/shift_jis.h"
 #include "translator/escaping.h"
+#include "translator/scenario_reader.h"
 #include "translator/shift_jis_codes.h"
-#include "translator/translator.h"
 #include "version.h"
 
 namespace kora {
@@ -83,23 +83,6 @@ std::string SmallIconLine(const std::string& file) {
 std::string BitmapLine(int number, const std::string& file, int bitmap_mode) {
     return std::string(bitmap_mode == 4 ? "BITMAPCOLOR16K" : "BITMAPCOLOR") + " ID " +
            std::to_string(number) + " " + Quoted(file) + " COMPRESS";
-}
-
-bool Translator::CheckSettingsEncodable() {
-    const std::pair<const char*, const std::string*> fields[] = {
-        {"シナリオ名", &settings_.ScenarioName},    {"作者", &settings_.AuthorName},
-        {"製作日時", &settings_.CreationDate},      {"パーム上での名前", &settings_.PalmName},
-        {"アイコン(大)", &settings_.LargeIconFile}, {"タイトル画像", &settings_.TitlePictureFile},
-        {"アイコン(小)", &settings_.SmallIconFile},
-    };
-    for (const auto& [name, value] : fields) {
-        if (!Utf8ToShiftJis(*value)) {
-            ErrorRisen = kSettingNotShiftJis;
-            StopWithMessage(ErrorText(kSettingNotShiftJis) + ": " + name + ": " + *value);
-            return false;
-        }
-    }
-    return true;
 }
 
 namespace {
@@ -253,11 +236,6 @@ std::string TakeResourceScript(Scenario& scenario, const CompileSettings& settin
     items = std::string();
     for (SceneEntry& scene : scenario.Scenes) scene.ItemsBegin = scene.ItemsEnd = 0;
     return script;
-}
-
-void Translator::WriteResourceScript(std::ostream& script) {
-    failed_scene_ = kora::WriteResourceScript(Model, settings_, script, [] {});
-    if (failed_scene_ != 0) ErrorRisen = kLabelNotFound;
 }
 
 }  // namespace kora

@@ -3,12 +3,14 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "translator/diagnostic.h"
+#include "translator/source_line_observer.h"
 
 namespace kora {
 
@@ -95,12 +97,17 @@ struct Scenario {
     }
 };
 
-// How to read: where the pictures lie, the writing mode, and whether the first
-// error ends the reading (as a translation does) or every line is read.
+// How to read: where the pictures lie (empty: the current folder), the
+// writing mode, and whether the first error ends the reading (as a
+// translation does) or every line is read (as a check does). LineObserver,
+// when given, sees every line read; StopRequested, when given, is asked after
+// each line and ends the reading there, as cancelled, once it says so.
 struct ReadOptions {
     std::filesystem::path ImageFolder;
     bool IsVertical = false;
     bool StopAtFirstError = false;
+    SourceLineObserver* LineObserver = nullptr;
+    std::function<bool()> StopRequested;
 };
 
 // Reads a scenario's source bytes (Shift-JIS, or UTF-8 after a byte-order mark).

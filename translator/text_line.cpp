@@ -1,5 +1,5 @@
 #include "platform/shift_jis.h"
-#include "translator/translator.h"
+#include "translator/scenario_reader.h"
 
 namespace kora {
 namespace {
@@ -41,8 +41,8 @@ size_t FindBracket(std::string_view text, char c, size_t from) {
 // characters is the count of the text's characters. Stops growing the text
 // past limit characters. Returns the characters of the result, nullopt when
 // nothing was replaced.
-std::optional<size_t> Translator::SubstituteBrackets(std::string& text, size_t characters,
-                                                     size_t limit) const {
+std::optional<size_t> ScenarioReader::SubstituteBrackets(std::string& text, size_t characters,
+                                                         size_t limit) const {
     if (define_index_.empty()) return std::nullopt;
     const std::string_view source = text;
     size_t open = FindBracket(source, '[', 0);
@@ -100,8 +100,8 @@ std::optional<size_t> Translator::SubstituteBrackets(std::string& text, size_t c
 // characters. A character whose code ends in 0x5C and the backslash escaping
 // put after it stay together: an item ending between them would end in an
 // escape that swallows its quote.
-std::vector<Translator::ItemCut> Translator::CutIntoItems(std::string_view line) const {
-    const size_t width = settings_.IsVertical ? 40 : 46;
+std::vector<ScenarioReader::ItemCut> ScenarioReader::CutIntoItems(std::string_view line) const {
+    const size_t width = options_.IsVertical ? 40 : 46;
     std::vector<ItemCut> cuts;
     size_t position = 0;
     do {
@@ -126,8 +126,8 @@ std::vector<Translator::ItemCut> Translator::CutIntoItems(std::string_view line)
     return cuts;
 }
 
-ItemBytes Translator::TextItems(std::string_view line, const std::vector<ItemCut>& cuts,
-                                size_t first, size_t last) const {
+ItemBytes ScenarioReader::TextItems(std::string_view line, const std::vector<ItemCut>& cuts,
+                                    size_t first, size_t last) const {
     ItemBytes run;
     size_t start = first == 0 ? 0 : cuts[first - 1].End;
     run.Text.reserve(cuts[last - 1].End - start + 4 * (last - first));
@@ -144,14 +144,14 @@ ItemBytes Translator::TextItems(std::string_view line, const std::vector<ItemCut
     return run;
 }
 
-ItemBytes Translator::TextLineItems(std::string_view line) const {
+ItemBytes ScenarioReader::TextLineItems(std::string_view line) const {
     const std::vector<ItemCut> cuts = CutIntoItems(line);
     return TextItems(line, cuts, 0, cuts.size());
 }
 
 // A line of more items than a scene holds continues in scenes split off
 // automatically, as a long scene of many lines does.
-void Translator::AddTextLine(std::string_view line, int32_t line_number) {
+void ScenarioReader::AddTextLine(std::string_view line, int32_t line_number) {
     const std::vector<ItemCut> cuts = CutIntoItems(line);
     size_t characters = 0;
     for (size_t first = 0; first < cuts.size(); first += kSceneItemLimit) {
@@ -159,8 +159,7 @@ void Translator::AddTextLine(std::string_view line, int32_t line_number) {
         const ItemBytes run = TextItems(line, cuts, first, last);
         characters += run.Characters;
         if (characters > kLineCharacterLimit) {
-            ErrorRisen = kLineTooLong;
-            AddFinding(FindingId::kLineTooLong, {line_number, 0, 0});
+            Fault(FindingId::kLineTooLong, {line_number, 0, 0});
             return;
         }
         AddRunToScene(run, line_number);

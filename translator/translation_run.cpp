@@ -1,60 +1,15 @@
-#include <algorithm>
 #include <new>
-#include <optional>
-#include <string_view>
+#include <string>
 
-#include "platform/file_helpers.h"
 #include "platform/native_path.h"
 #include "platform/shift_jis.h"
-#include "translator/escaping.h"
-#include "translator/text_case.h"
+#include "translator/resource_script.h"
 #include "translator/translator.h"
 
 namespace kora {
 namespace {
 
 constexpr const char* kAbortLine = "トランスレーションを中断します";
-
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-// The line is Shift-JIS: "#" and ASCII letters read from the start are
-// characters of their own.
-bool IsDefinitionLine(std::string_view line) {
-    static const std::string japanese = Utf8ToShiftJis("#定義").value_or("#");
-    if (StartsWith(line, japanese)) return true;
-    if (line.size() < 7) return false;
-    static constexpr std::string_view kDefine = "#DEFINE";
-    for (size_t i = 0; i < kDefine.size(); ++i) {
-        char c = line[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
-        if (c != kDefine[i]) return false;
-    }
-    return true;
-}
-
-// Where each line of a text ends: at its first CR or LF, or at the end of
-// the text. The next CR and the next LF found are kept until a line passes
-// them, so the text is searched once for each, however its lines end: a
-// text of bare CRs never searches its whole length again for an LF.
-class LineEnds {
-  public:
-    explicit LineEnds(std::string_view text) : text_(text) {}
-    size_t EndOf(size_t start) {
-        if (next_cr_ == kUnknown || next_cr_ < start) next_cr_ = Next('\r', start);
-        if (next_lf_ == kUnknown || next_lf_ < start) next_lf_ = Next('\n', start);
-        return std::min(next_cr_, next_lf_);
-    }
-
-  private:
-    size_t Next(char c, size_t start) const { return std::min(text_.find(c, start), text_.size()); }
-
-    static constexpr size_t kUnknown = static_cast<size_t>(-1);
-    std::string_view text_;
-    size_t next_cr_ = kUnknown;
-    size_t next_lf_ = kUnknown;
-};
 
 }  // namespace
 
@@ -64,31 +19,12 @@ void Translator::AppendLog(const std::string& utf8_text) {
     host_.AppendLogLine(utf8_text);
 }
 
-void Translator::ResetState(const std::string& source_path, const CompileSettings& settings) {
+void Translator::Start() {
     Model = Scenario{};
     ErrorRisen = 0;
     ErrorLine = 0;
     LogText.clear();
     host_.ClearLog();
-    define_index_.clear();
-    definitions_.clear();
-    scene_index_.clear();
-    failed_scene_ = 0;
-    analysing_ = false;
-    utf8_source_ = false;
-    first_label_scene_.clear();
-    reference_labels_.clear();
-    too_many_scenes_reported_ = false;
-    line_number_ = 0;
-    source_ = {};
-    source_path_.clear();
-    source_files_ = nullptr;
-    source_is_utf8_.reset();
-    image_lookups_.clear();
-    for (auto& index : image_index_) index.clear();
-    image_folder_names_.reset();
-    settings_ = settings;
-    source_folder_ = NativePath(source_path).parent_path();
 }
 
 void Translator::TranslateScenario(const std::string& source_path,
@@ -98,33 +34,47 @@ void Translator::TranslateScenario(const std::string& source_path,
 
 void Translator::TranslateScenario(const std::string& source_path, const std::string& script_path,
                                    const CompileSettings& settings, FileSystem& files) {
-    ResetState(source_path, settings);
+    Start();
     try {
-        RunTranslation(source_path, script_path, files);
+        RunTranslation(source_path, script_path, settings, files);
     } catch (const std::bad_alloc&) {
         Model = Scenario{};
-        scene_index_.clear();
         ErrorRisen = kOutOfMemory;
         StopWithMessage(ErrorText(kOutOfMemory));
     }
 }
 
 void Translator::RunTranslation(const std::string& source_path, const std::string& script_path,
-                                FileSystem& files) {
-    if (!CheckSettingsEncodable()) return;
+                                const CompileSettings& settings, FileSystem& files) {
+    if (!CheckSettingsEncodable(settings)) return;
 
-    if (const FileStatus read = ReadSourceFile(source_path, files); !read) {
+    ReadOptions options;
+    options.ImageFolder = NativePath(source_path).parent_path();
+    options.IsVertical = settings.IsVertical;
+    options.StopAtFirstError = true;
+    options.StopRequested = [this] { return host_.StopRequested(); };
+    ScenarioReader reader(std::move(options));
+    const FileStatus read = reader.ReadFile(source_path, files);
+    Model = std::move(reader.Model);
+    if (!read) {
         ErrorRisen = kSourceUnreadable;
         StopWithMessage(ErrorText(kSourceUnreadable) + ": " + source_path + ": " +
                         read.failure.reason);
         return;
     }
-    if (ErrorRisen != 0) return;
+    if (reader.Stopped) {
+        ErrorRisen = reader.Stopped->Code;
+        ErrorLine = reader.Stopped->Line;
+        if (ErrorRisen != kCancelledByUser)
+            StopWithMessage("Line " + std::to_string(ErrorLine) + ": " + reader.Stopped->Text);
+        return;
+    }
 
     // The script is made in the model's own buffer and written under a
     // temporary name, then renamed: no half-written script ever exists.
+    int32_t failed_scene = 0;
     std::string script = TakeResourceScript(
-        Model, settings_, [] {}, failed_scene_);
+        Model, settings, [] {}, failed_scene);
     const FileStatus written = files.Write(script_path, script);
     script = std::string();
     if (!written) {
@@ -133,255 +83,30 @@ void Translator::RunTranslation(const std::string& source_path, const std::strin
                         written.failure.reason);
         return;
     }
-    if (failed_scene_ != 0) {
+    if (failed_scene != 0) {
         ErrorRisen = kLabelNotFound;
-        ErrorLine = SceneTable[failed_scene_].OpeningLine;
-        StopWithMessage("Scene(" + UnicodeToUtf8(SceneTable[failed_scene_].Label) +
+        ErrorLine = SceneTable[failed_scene].OpeningLine;
+        StopWithMessage("Scene(" + UnicodeToUtf8(SceneTable[failed_scene].Label) +
                         ")中に呼び出された" + ErrorText(kLabelNotFound));
         return;
     }
 }
 
-// Reads the source block by block, so that the whole source and the items
-// made of it are never held at once.
-FileStatus Translator::ReadSourceFile(const std::string& path, FileSystem& files) {
-    source_path_ = path;
-    source_files_ = &files;
-    bool first_block = true;
-    auto read_lines = [&](std::string_view bytes, bool is_last,
-                          std::optional<size_t> expected_size) -> std::optional<size_t> {
-        size_t skipped = 0;
-        if (first_block) {
-            first_block = false;
-            StartReading(expected_size.value_or(0));
-            if (RefuseUtf16(bytes)) return std::nullopt;
-            skipped = ByteOrderMarkLength(bytes);
-        }
-        const size_t used = ReadLines(bytes.substr(skipped), is_last);
-        if (ErrorRisen != 0) return std::nullopt;
-        return skipped + used;
+bool Translator::CheckSettingsEncodable(const CompileSettings& settings) {
+    const std::pair<const char*, const std::string*> fields[] = {
+        {"シナリオ名", &settings.ScenarioName},    {"作者", &settings.AuthorName},
+        {"製作日時", &settings.CreationDate},      {"パーム上での名前", &settings.PalmName},
+        {"アイコン(大)", &settings.LargeIconFile}, {"タイトル画像", &settings.TitlePictureFile},
+        {"アイコン(小)", &settings.SmallIconFile},
     };
-    FileStatus read = files.ReadInBlocks(path, read_lines);
-    source_files_ = nullptr;
-    return read;
-}
-
-// A source that starts with the UTF-8 byte-order mark is read as UTF-8; the
-// mark itself is not read. A mark before Shift-JIS text (its first lines are
-// no UTF-8, yet Shift-JIS) is said once and the source read as Shift-JIS.
-size_t Translator::ByteOrderMarkLength(std::string_view start) {
-    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (!StartsWith(start, kByteOrderMark)) return 0;
-    std::string_view rest = start.substr(kByteOrderMark.size());
-    // Whole lines only: a block may end inside a character.
-    if (const size_t line_end = rest.find_last_of("\r\n"); line_end != std::string_view::npos)
-        rest = rest.substr(0, line_end);
-    if (!Utf8ToUnicode(rest) && ShiftJisToUtf8(rest)) {
-        AddFinding(FindingId::kStrayByteOrderMark, {1, 0, 0});
-        return kByteOrderMark.size();
-    }
-    utf8_source_ = true;
-    return kByteOrderMark.size();
-}
-
-// A source saved as UTF-16 (with its byte-order mark, or ASCII text with a
-// NUL beside every character) is one error, not one for each line.
-bool Translator::RefuseUtf16(std::string_view start) {
-    bool utf16 = start.size() >= 2 && ((start[0] == '\xFF' && start[1] == '\xFE') ||
-                                       (start[0] == '\xFE' && start[1] == '\xFF'));
-    const size_t pairs = std::min<size_t>(start.size() / 2, 64);
-    if (!utf16 && pairs >= 2) {
-        size_t half_nul = 0;
-        for (size_t i = 0; i < pairs; ++i)
-            if ((start[2 * i] == '\0') != (start[2 * i + 1] == '\0')) ++half_nul;
-        utf16 = half_nul * 4 >= pairs * 3;
-    }
-    if (!utf16) return false;
-    ErrorRisen = kInvalidShiftJis;
-    AddFinding(FindingId::kUtf16Source, {1, 0, 0});
-    if (!analysing_) StopWithError(1);
-    return true;
-}
-
-// The items take about the room of the source; reserving it at once keeps
-// the buffer from being copied as it grows. Room not written to costs no memory.
-void Translator::StartReading(size_t source_size) {
-    Model.Items.reserve(kScriptHeadRoom + source_size + source_size / 4 + 4096);
-    Model.Items.assign(kScriptHeadRoom, ' ');
-    line_number_ = 0;
-}
-
-void Translator::ReadSource(std::string_view source, bool stop_at_first_error) {
-    analysing_ = !stop_at_first_error;
-    source_ = source;
-    if (RefuseUtf16(source)) {
-        source_ = {};
-        return;
-    }
-    source.remove_prefix(ByteOrderMarkLength(source));
-    StartReading(source.size());
-    ReadLines(source, true);
-    source_ = {};
-    if (!analysing_) return;
-    ResolveReferences();
-    std::stable_sort(Model.Diagnostics.begin(), Model.Diagnostics.end(),
-                     [](const Diagnostic& a, const Diagnostic& b) {
-                         if (a.Place.Line != b.Place.Line) return a.Place.Line < b.Place.Line;
-                         return a.Place.Column < b.Place.Column;
-                     });
-}
-
-// A line ends at CR LF, at a CR alone or at an LF alone. Neither byte occurs
-// inside a double-byte Shift-JIS character, so the bytes can be split first.
-// Reads the lines whose end is known: a line without its end, or ending in a
-// CR that may be followed by an LF, waits for more of the source unless
-// is_last. Returns the bytes read.
-size_t Translator::ReadLines(std::string_view source, bool is_last) {
-    size_t start = 0;
-    LineEnds ends(source);
-    while (start < source.size()) {
-        const size_t end = ends.EndOf(start);
-        size_t next;
-        if (end == source.size()) {
-            if (!is_last) return start;
-            next = end;
-        } else {
-            next = end + 1;
-            if (source[end] == '\r') {
-                if (next == source.size() && !is_last) return start;
-                if (next < source.size() && source[next] == '\n') ++next;
-            }
+    for (const auto& [name, value] : fields) {
+        if (!Utf8ToShiftJis(*value)) {
+            ErrorRisen = kSettingNotShiftJis;
+            StopWithMessage(ErrorText(kSettingNotShiftJis) + ": " + name + ": " + *value);
+            return false;
         }
-        ++line_number_;
-        if (!ProcessLine(source.substr(start, end - start), line_number_)) {
-            if (!analysing_) return next;
-            ErrorRisen = 0;
-        }
-        if (host_.StopRequested()) {
-            ErrorRisen = kCancelledByUser;
-            return next;
-        }
-        start = next;
-    }
-    return start;
-}
-
-// Whether the whole source would read as UTF-8; a source read from a file is
-// read again for it, which only a failing translation does.
-bool Translator::SourceLooksLikeUtf8() {
-    if (!source_is_utf8_) {
-        std::string whole;
-        if (source_.data() == nullptr && source_files_ != nullptr &&
-            source_files_->Read(source_path_, whole))
-            source_is_utf8_ = Utf8ToUnicode(whole).has_value();
-        else
-            source_is_utf8_ = Utf8ToUnicode(source_).has_value();
-    }
-    return *source_is_utf8_;
-}
-
-// Reads the line into line_, escaped; false after an error: bytes Shift-JIS
-// cannot read, a NUL byte, or (after a UTF-8 byte-order mark) invalid UTF-8
-// or a character Shift-JIS cannot hold.
-bool Translator::ReadLine(std::string_view raw_line, int32_t line_number) {
-    if (const size_t nul = raw_line.find('\0'); nul != std::string_view::npos) {
-        ErrorRisen = kNulCharacter;
-        const auto column = static_cast<int32_t>(nul);
-        AddFinding(FindingId::kNulByte, {line_number, column + 1, column + 2});
-        return false;
-    }
-    line_.clear();
-    FindingId fault = FindingId::kNotShiftJis;
-    bool read = false;
-    if (utf8_source_) {
-        const auto decoded = Utf8ToUnicode(raw_line);
-        std::optional<std::string> encoded;
-        if (!decoded)
-            fault = FindingId::kNotUtf8;
-        else if (encoded = UnicodeToShiftJis(*decoded); !encoded)
-            fault = FindingId::kNotShiftJisCharacter;
-        else
-            read = codes_.AppendEscaped(*encoded, line_);
-    } else {
-        read = codes_.AppendEscaped(raw_line, line_);
-        if (!read && SourceLooksLikeUtf8()) fault = FindingId::kNotShiftJisLooksUtf8;
-    }
-    if (!read) {
-        ErrorRisen = kInvalidShiftJis;
-        AddFinding(fault, {line_number, 0, 0});
-    }
-    return read;
-}
-
-bool Translator::ProcessLine(std::string_view raw_line, int32_t line_number) {
-    if (!ReadLine(raw_line, line_number)) {
-        if (!analysing_) StopWithError(line_number);
-        return false;
-    }
-    const std::string_view line = line_;
-    if (line.empty() || StartsWith(line, "//")) return true;
-
-    if (line[0] == ':') {
-        OpenScene(Characters(line.substr(1)), line_number, false);
-        if (analysing_) AnalyseLabel(line, line_number);
-    } else if (IsDefinitionLine(line)) {
-        const int32_t before = NextDefine;
-        AddDefinition(line.substr(1));
-        if (NextDefine != before) DefineTable[NextDefine - 1].Line = line_number;
-        if (analysing_) AnalyseDefinition(line, line_number, ErrorRisen);
-    } else if (line[0] == '#') {
-        const size_t images_before = Model.Images.size();
-        const CommandLine command = SplitCommand(line.substr(1));
-        AddRunToScene(CommandItems(command), line_number);
-        if (analysing_) AnalyseCommand(line, command, line_number, ErrorRisen, images_before);
-    } else {
-        AddTextLine(line, line_number);
-        if (analysing_) AnalyseText(line, raw_line, line_number);
-    }
-    if (SceneCount > kSceneCountLimit) {
-        ErrorRisen = kTooManyScenes;
-        if (analysing_ && !too_many_scenes_reported_) {
-            too_many_scenes_reported_ = true;
-            AddFinding(FindingId::kTooManyScenes, {line_number, 0, 0});
-        }
-    }
-    if (ErrorRisen != 0) {
-        if (!analysing_) StopWithError(line_number);
-        return false;
     }
     return true;
-}
-
-// A scene's items follow the room its string table's opening takes in the script.
-void Translator::OpenScene(std::u32string label, int32_t line_number, bool is_automatic) {
-    ++SceneCount;
-    SceneEntry& scene = SceneTable.emplace_back();
-    scene.Label = std::move(label);
-    scene.OpeningLine = line_number;
-    scene.IsAutomatic = is_automatic;
-    Model.Items.append(kSceneOpeningRoom, ' ');
-    scene.ItemsBegin = scene.ItemsEnd = Model.Items.size();
-}
-
-void Translator::AddRunToScene(const ItemBytes& run, int32_t line_number) {
-    if (SceneTable[SceneCount].ItemCount + run.ItemCount > kSceneItemLimit)
-        OpenScene(kAutoSplitLabel, line_number, true);
-    SceneEntry& scene = SceneTable[SceneCount];
-    if (SceneCount > 0) {  // the lines before the first label are never written
-        Model.Items += run.Text;
-        scene.ItemsEnd = Model.Items.size();
-    }
-    scene.ItemCount += run.ItemCount;
-}
-
-void Translator::StopWithError(int32_t line_number) {
-    ErrorLine = line_number;
-    // A reading error that explains more than its code's text says it instead.
-    std::string text = ErrorText(ErrorRisen);
-    if (!Model.Diagnostics.empty() && Model.Diagnostics.back().Place.Line == line_number &&
-        Model.Diagnostics.back().ErrorCode == ErrorRisen)
-        text = Model.Diagnostics.back().Message;
-    StopWithMessage("Line " + std::to_string(line_number) + ": " + text);
 }
 
 void Translator::StopWithMessage(const std::string& first_line) {

@@ -2,28 +2,16 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
-#include <optional>
-#include <ostream>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
-#include "platform/file_helpers.h"
 #include "platform/file_system.h"
 #include "translator/compile_settings.h"
-#include "translator/finding_registry.h"
-#include "translator/item_run.h"
-#include "translator/resource_script.h"
 #include "translator/scenario.h"
-#include "translator/shift_jis_codes.h"
+#include "translator/scenario_reader.h"
 #include "translator/translation_errors.h"
 
 namespace kora {
-
-struct CommandEntry;
-struct ItemRecipe;
 
 // Where a run's log goes: cleared when the run starts, then a line at a
 // time. HideWindow is for the front ends' log windows, which hide after a
@@ -39,18 +27,8 @@ class TranslatorHost {
     virtual bool StopRequested() { return false; }
 };
 
-inline constexpr int32_t kSceneItemLimit = 380;
-inline constexpr int32_t kSceneCountLimit = 1900;
-inline constexpr int32_t kMaxDefinitions = 255;
-// A line's characters after its definitions are substituted, which bounds
-// the memory one line can take.
-inline constexpr size_t kLineCharacterLimit = 16 * 1024 * 1024;
-inline const std::u32string kAutoSplitLabel = U"AUTO ATTACHED_\\\\";
-inline const std::u32string kLabelOpenMarker = U"zz!\\|[";
-inline const std::u32string kLabelCloseMarker = U"]\\w^!z";
-
-// One translation run and the state it leaves behind. The translation window
-// owns one; every table and counter is reset when a run starts.
+// One translation run and what it leaves behind: the source read with the
+// first error ending the reading, the script written, and the log.
 class Translator {
   public:
     explicit Translator(TranslatorHost& host) : host_(host) {}
@@ -58,160 +36,31 @@ class Translator {
     // Translates the scenario at source_path (a file-system path) into
     // source_path + ".RCP".
     void TranslateScenario(const std::string& source_path, const CompileSettings& settings);
-    // The same, with the script written to script_path through files.
+    // The same, with the source read and the script written through files.
     void TranslateScenario(const std::string& source_path, const std::string& script_path,
                            const CompileSettings& settings, FileSystem& files = RealFileSystem());
 
-    // What the last reading made of the scenario; the tables below name its parts.
+    // What the reading made of the scenario (its scenes' items are gone once
+    // the script is written).
     Scenario Model;
     std::vector<SceneEntry>& SceneTable = Model.Scenes;
     int32_t& SceneCount = Model.SceneCount;
-    std::vector<DefineEntry>& DefineTable = Model.Definitions;
-    int32_t& NextDefine = Model.NextDefine;
-    std::array<std::u32string, kImageTableSize>& PictureTable = Model.Pictures;
     int32_t& NextPicture = Model.NextPicture;
-    std::array<std::u32string, kImageTableSize>& LayerTable = Model.Layers;
-    int32_t& NextLayer = Model.NextLayer;
     int32_t ErrorRisen = 0;
     // Source line of the error, 0 when the error belongs to no line.
     int32_t ErrorLine = 0;
     // The whole log: every line followed by CR LF.
     std::string LogText;
 
-    // The parts of a run, usable on their own once ResetState has run. They
-    // read and make escaped Shift-JIS bytes.
-    void ResetState(const std::string& source_path, const CompileSettings& settings);
-    // A definition line without its "#": the index of the new entry, or of
-    // the entry already bearing the name, or -1 when the table is full.
-    int16_t AddDefinition(std::string_view line);
-    // Argument n (from 0) of a command's tail, definitions substituted.
-    std::string ArgumentBytes(std::string_view tail, int n) const;
-    // Whether argument n is present (not empty); always for n < 0.
-    bool HasArgument(std::string_view tail, int n) const;
-    // The items of a command line without its "#"; none for an unknown command.
-    ItemBytes CommandItems(std::string_view line_without_hash);
-    // Every item of a text line, cut to the writing mode's width.
-    ItemBytes TextLineItems(std::string_view line) const;
-    std::string ResolveLabelReferences(std::string_view body);
-    // The index of a picture (or layer) file in its table; 0 when not found,
-    // -1 when the table is full.
-    int16_t RegisterImage(std::string_view file, bool is_layer);
-    static std::string ColourBytes(std::string_view text);
-    void AppendLog(const std::string& utf8_text);
-    // Writes the whole script; stops after the scene whose references fail.
-    void WriteResourceScript(std::ostream& script);
-    // Reads every line of the source into Model. With stop_at_first_error the
-    // first error ends the reading and is logged as a translation logs it;
-    // otherwise each finding becomes a diagnostic and the reading goes on.
-    void ReadSource(std::string_view source, bool stop_at_first_error);
-    void SetImageFolder(const std::filesystem::path& folder) { source_folder_ = folder; }
-
   private:
-    struct Definition {
-        std::string Value;  // Shift-JIS, escaped
-        size_t Characters = 0;
-    };
-
+    void Start();
     void RunTranslation(const std::string& source_path, const std::string& script_path,
-                        FileSystem& files);
-    FileStatus ReadSourceFile(const std::string& path, FileSystem& files);
-    size_t ByteOrderMarkLength(std::string_view start);
-    bool RefuseUtf16(std::string_view start);
-    void StartReading(size_t source_size);
-    size_t ReadLines(std::string_view source, bool is_last);
-    bool ReadLine(std::string_view raw_line, int32_t line_number);
-    bool ProcessLine(std::string_view raw_line, int32_t line_number);
-    void OpenScene(std::u32string label, int32_t line_number, bool is_automatic);
-    void AddRunToScene(const ItemBytes& run, int32_t line_number);
-    // A command line split once, for its items and for its checks: the
-    // command's name and entry (nullptr when unknown), and its arguments as
-    // written followed by one blank; escaped Shift-JIS.
-    struct CommandLine {
-        std::string_view Word;
-        const CommandEntry* Entry = nullptr;
-        std::string Tail;
-        size_t TailOffset = 0;  // where the tail starts in the line, "#" counted
-    };
-    static CommandLine SplitCommand(std::string_view line_without_hash);
-    ItemBytes CommandItems(const CommandLine& command);
-    std::string CommandItem(const ItemRecipe& recipe, std::string_view tail);
-    std::string SubstituteDefinitions(std::string text) const;
-    // Where an item of a text line ends (a byte offset), and its characters.
-    struct ItemCut {
-        size_t End = 0;
-        size_t Characters = 0;
-    };
-    std::vector<ItemCut> CutIntoItems(std::string_view line) const;
-    ItemBytes TextItems(std::string_view line, const std::vector<ItemCut>& cuts, size_t first,
-                        size_t last) const;
-    std::optional<size_t> SubstituteBrackets(std::string& text, size_t characters,
-                                             size_t limit) const;
-    void AddTextLine(std::string_view line, int32_t line_number);
-    bool SourceLooksLikeUtf8();
-    std::optional<std::string> FindImageFile(const std::string& name, std::string& problem);
-    bool IsDefined(std::string_view name) const;
-    // The checks read the escaped Shift-JIS line; they make characters only
-    // of what a finding or a reference keeps.
-    void AnalyseLabel(std::string_view line, int32_t line_number);
-    void AnalyseText(std::string_view text, std::string_view raw_line, int32_t line_number);
-    void AnalyseCommand(std::string_view line, const CommandLine& command, int32_t line_number,
-                        int32_t code, size_t images_before);
-    void AnalyseDefinition(std::string_view line, int32_t line_number, int32_t code);
-    std::string WrittenBytes(std::string_view escaped) const;
-    void AddFinding(FindingId id, SourcePlace place,
-                    std::initializer_list<std::string_view> arguments = {});
-    void ResolveReferences();
-    bool CheckSettingsEncodable();
-    void StopWithError(int32_t line_number);
+                        const CompileSettings& settings, FileSystem& files);
+    bool CheckSettingsEncodable(const CompileSettings& settings);
+    void AppendLog(const std::string& utf8_text);
     void StopWithMessage(const std::string& first_line);
-    std::u32string Characters(std::string_view sjis) const;
 
     TranslatorHost& host_;
-    const ShiftJisCodes& codes_ = ShiftJisCodes::Get();
-    std::filesystem::path source_folder_;
-    CompileSettings settings_;
-    // Folded name (Shift-JIS) -> index in DefineTable; names are unique
-    // without regard to case.
-    std::unordered_map<std::string, int32_t> define_index_;
-    // The values of DefineTable as the reader substitutes them.
-    std::vector<Definition> definitions_;
-    // Folded label -> highest scene bearing it; built when the output starts.
-    SceneIndex scene_index_;
-    int32_t failed_scene_ = 0;
-    // Reading every line instead of stopping at the first error.
-    bool analysing_ = false;
-    // The source began with the UTF-8 byte-order mark.
-    bool utf8_source_ = false;
-    // The source line being read, as read and escaped.
-    int32_t line_number_ = 0;
-    std::string line_;
-    // Folded label -> first scene bearing it, for labels defined twice.
-    std::unordered_map<std::string, int32_t> first_label_scene_;
-    bool too_many_scenes_reported_ = false;
-    // The label each reference of Model names, escaped Shift-JIS, until they
-    // are resolved.
-    std::vector<std::string> reference_labels_;
-    // The source being read, or the file it is read from block by block, for
-    // the UTF-8 hint.
-    std::string_view source_;
-    std::string source_path_;
-    FileSystem* source_files_ = nullptr;
-    std::optional<bool> source_is_utf8_;
-    // What the image folder holds for a picture or layer name as the command
-    // gives it (escaped Shift-JIS): the name as written (UTF-8), the file found
-    // or why none is, and the folded name.
-    struct ImageLookup {
-        std::string Name;
-        std::optional<std::string> OnDisk;
-        std::string Problem;
-        std::string Key;
-    };
-    std::unordered_map<std::string, ImageLookup> image_lookups_;
-    // Folded name (Shift-JIS) -> index in PictureTable and in LayerTable.
-    std::array<std::unordered_map<std::string, int32_t>, 2> image_index_;
-    // Folded name -> the names of the image folder's files, read once a name
-    // is not found exactly.
-    std::optional<std::unordered_map<std::u32string, std::vector<std::string>>> image_folder_names_;
 };
 
 }  // namespace kora

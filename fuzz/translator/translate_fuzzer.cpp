@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes as a scenario through a whole translation, in
 // memory: the reading that stops at the first error, then the script made in
 // the reader's item buffer as the translation makes it. Every input must end
-// as a script or as a log line and a code: no crash, no hang.
+// as a script or as a stop with its code and words: no crash, no hang.
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,15 +12,9 @@
 #include <string>
 
 #include "translator/resource_script.h"
-#include "translator/translator.h"
+#include "translator/scenario_reader.h"
 
 namespace {
-
-class NullHost : public kora::TranslatorHost {
-  public:
-    void ClearLog() override {}
-    void AppendLogLine(const std::string&) override {}
-};
 
 // The pictures the inputs may name. Never destroyed: the exit handler that
 // removes it runs after static destructors.
@@ -43,24 +37,26 @@ const std::filesystem::path& ImageFolder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    NullHost host;
-    kora::Translator translator(host);
     kora::CompileSettings settings;
     settings.IsVertical = size > 0 && (data[0] & 1);
-    translator.ResetState(std::string(), settings);
-    translator.SetImageFolder(ImageFolder());
-    translator.ReadSource(std::string_view(reinterpret_cast<const char*>(data), size), true);
-    if (translator.ErrorRisen != 0) {
-        if (translator.LogText.empty()) std::abort();
+    kora::ReadOptions options;
+    options.ImageFolder = ImageFolder();
+    options.IsVertical = settings.IsVertical;
+    options.StopAtFirstError = true;
+    kora::ScenarioReader reader(options);
+    reader.Read(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (reader.Stopped) {
+        // A stopped reading always says why.
+        if (reader.Stopped->Code == 0 || reader.Stopped->Text.empty()) std::abort();
         return 0;
     }
     // Made in place, the script is the one written from the model as it stands.
     std::ostringstream written;
     const int32_t written_failed =
-        kora::WriteResourceScript(translator.Model, settings, written, [] {});
+        kora::WriteResourceScript(reader.Model, settings, written, [] {});
     int32_t failed_scene = 0;
     const std::string script = kora::TakeResourceScript(
-        translator.Model, settings, [] {}, failed_scene);
+        reader.Model, settings, [] {}, failed_scene);
     if (script != written.str() || failed_scene != written_failed) std::abort();
     return 0;
 }

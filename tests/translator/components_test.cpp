@@ -1,5 +1,10 @@
+#include <memory>
+
+#include "platform/native_path.h"
 #include "tests/translator/translation_fixture.h"
 #include "translator/escaping.h"
+#include "translator/resource_script.h"
+#include "translator/scenario_reader.h"
 
 namespace kora::testing {
 namespace {
@@ -19,18 +24,26 @@ std::string Repeat(const std::string& text, int times) {
     return result;
 }
 
-// The translator's parts, used on a freshly reset state.
+// The reader's parts, used on a fresh reader.
 class ComponentsTest : public TranslationTest {
   protected:
     void SetUp() override {
         TranslationTest::SetUp();
-        translator_.ResetState(source_, settings_);
+        Restart(source_, settings_);
     }
-    void Define(const std::string& line) { translator_.AddDefinition(B(line)); }
+    // A new reader of the source at source_path (its pictures beside it).
+    void Restart(const std::string& source_path, const CompileSettings& settings) {
+        ReadOptions options;
+        options.ImageFolder = NativePath(source_path).parent_path();
+        options.IsVertical = settings.IsVertical;
+        options.StopAtFirstError = true;
+        reader_ = std::make_unique<ScenarioReader>(options);
+    }
+    void Define(const std::string& line) { reader_->AddDefinition(B(line)); }
     std::string Argument(const std::string& tail, int n) {
-        return S(translator_.ArgumentBytes(B(tail), n));
+        return S(reader_->ArgumentBytes(B(tail), n));
     }
-    ItemBytes TextItems(const std::string& line) { return translator_.TextLineItems(B(line)); }
+    ItemBytes TextItems(const std::string& line) { return reader_->TextLineItems(B(line)); }
     // The characters of each item.
     std::vector<size_t> ItemLengths(const ItemBytes& run) {
         std::vector<size_t> lengths;
@@ -42,6 +55,8 @@ class ComponentsTest : public TranslationTest {
         }
         return lengths;
     }
+
+    std::unique_ptr<ScenarioReader> reader_;
 };
 
 TEST_F(ComponentsTest, TextLinesAreCutIntoItemsOfTheWritingModesWidth) {
@@ -64,7 +79,7 @@ TEST_F(ComponentsTest, TextLinesAreCutIntoItemsOfTheWritingModesWidth) {
     for (const auto& c : cases) {
         CompileSettings settings;
         settings.IsVertical = c.vertical;
-        translator_.ResetState(source_, settings);
+        Restart(source_, settings);
         const ItemBytes run = TextItems(c.line);
         EXPECT_EQ(ItemLengths(run), c.lengths) << c.line;
         EXPECT_EQ(run.ItemCount, static_cast<int32_t>(c.lengths.size()));
@@ -132,38 +147,38 @@ TEST_F(ComponentsTest, DefinitionsApplyToWholeArgumentsAndChainForwards) {
     Define("DEFINE Y Z");
     EXPECT_EQ(Argument("x", 0), "Z");
     Define("DEFINE W X");  // the value is substituted when the definition is made
-    EXPECT_EQ(UnicodeToUtf8(translator_.DefineTable[3].Value), "Z");
+    EXPECT_EQ(UnicodeToUtf8(reader_->DefineTable[3].Value), "Z");
     EXPECT_EQ(Argument("\"w\" xx", 0), "Z");
     EXPECT_EQ(Argument("\"w\" xx", 1), "xx");
-    EXPECT_EQ(translator_.ErrorRisen, 0);
+    EXPECT_EQ(reader_->ErrorRisen, 0);
 }
 
 TEST_F(ComponentsTest, RedefiningThroughAValueAddsAnEntryRedefiningANameFails) {
     Define("DEFINE A 1");
     Define("DEFINE A 2");  // the name reads as 1: a new entry named 1
-    EXPECT_EQ(translator_.ErrorRisen, 0);
+    EXPECT_EQ(reader_->ErrorRisen, 0);
     EXPECT_EQ(Argument("A", 0), "2");
     EXPECT_EQ(Argument("1", 0), "2");
 
     Define("DEFINE B B");
-    EXPECT_EQ(translator_.AddDefinition("DEFINE b C"), 3);
-    EXPECT_EQ(translator_.ErrorRisen, kDefinitionRefused);
+    EXPECT_EQ(reader_->AddDefinition("DEFINE b C"), 3);
+    EXPECT_EQ(reader_->ErrorRisen, kDefinitionRefused);
 }
 
 TEST_F(ComponentsTest, TwoHundredFiftyFiveDefinitionsFitTheNextIsRefused) {
     for (int i = 1; i <= 255; ++i)
-        EXPECT_EQ(translator_.AddDefinition("DEFINE n" + std::to_string(i) + " v"), i);
-    EXPECT_EQ(translator_.ErrorRisen, 0);
-    EXPECT_EQ(translator_.AddDefinition("DEFINE n256 v"), -1);
-    EXPECT_EQ(translator_.ErrorRisen, kDefinitionRefused);
-    EXPECT_EQ(translator_.NextDefine, 256);
+        EXPECT_EQ(reader_->AddDefinition("DEFINE n" + std::to_string(i) + " v"), i);
+    EXPECT_EQ(reader_->ErrorRisen, 0);
+    EXPECT_EQ(reader_->AddDefinition("DEFINE n256 v"), -1);
+    EXPECT_EQ(reader_->ErrorRisen, kDefinitionRefused);
+    EXPECT_EQ(reader_->NextDefine, 256);
 }
 
 TEST_F(ComponentsTest, EmptyNamedDefinitionMakesEveryEmptyArgumentPresent) {
     Define("DEFINE  v");  // two blanks: the name is empty
     EXPECT_EQ(Argument("", 5), "v");
-    EXPECT_TRUE(translator_.HasArgument("", 9));
-    EXPECT_TRUE(translator_.HasArgument("", -1));
+    EXPECT_TRUE(reader_->HasArgument("", 9));
+    EXPECT_TRUE(reader_->HasArgument("", -1));
 }
 
 struct CommandCase {
@@ -226,49 +241,49 @@ TEST_F(ComponentsTest, CommandsBecomeTheirOpcodeAndArgumentItems) {
         {"二択選択肢", "\"#CHOICE2\" \"\" \"\" \"\" \"zz!\\|[]\\w^!z\" \"zz!\\|[]\\w^!z\" ", 6, 7},
     };
     for (const auto& c : cases) {
-        translator_.ErrorRisen = 0;
-        const ItemBytes run = translator_.CommandItems(B(c.line));
+        reader_->ErrorRisen = 0;
+        const ItemBytes run = reader_->CommandItems(B(c.line));
         EXPECT_EQ(S(run.Text), c.text) << c.line;
         EXPECT_EQ(run.ItemCount, c.count) << c.line;
-        EXPECT_EQ(translator_.ErrorRisen, c.error) << c.line;
+        EXPECT_EQ(reader_->ErrorRisen, c.error) << c.line;
     }
 }
 
 TEST_F(ComponentsTest, ErrorCodesOfOneCommandLeaveTheLastOneSet) {
-    translator_.CommandItems("PICTURE");  // 5 from the empty file name, then 7
-    EXPECT_EQ(translator_.ErrorRisen, kWrongArgumentCount);
-    translator_.ErrorRisen = 0;
-    translator_.CommandItems("PICTURE none.bmp");
-    EXPECT_EQ(translator_.ErrorRisen, kImageNotFound);
+    reader_->CommandItems("PICTURE");  // 5 from the empty file name, then 7
+    EXPECT_EQ(reader_->ErrorRisen, kWrongArgumentCount);
+    reader_->ErrorRisen = 0;
+    reader_->CommandItems("PICTURE none.bmp");
+    EXPECT_EQ(reader_->ErrorRisen, kImageNotFound);
 }
 
 TEST_F(ComponentsTest, ImagesAreNumberedOnceWithoutRegardToCase) {
     TouchImage("a.bmp");
     TouchImage("B.bmp");
-    EXPECT_EQ(translator_.RegisterImage("a.bmp", false), 1);
+    EXPECT_EQ(reader_->RegisterImage("a.bmp", false), 1);
     // Found as B.bmp when the exact name is missing; the script keeps the name as written.
-    EXPECT_EQ(translator_.RegisterImage("b.bmp", false), 2);
-    EXPECT_EQ(translator_.RegisterImage("B.bmp", false), 2);
-    EXPECT_EQ(translator_.RegisterImage("B.bmp", true), 1);
-    EXPECT_EQ(translator_.PictureTable[2], U"b.bmp");
-    EXPECT_EQ(translator_.ErrorRisen, 0);
+    EXPECT_EQ(reader_->RegisterImage("b.bmp", false), 2);
+    EXPECT_EQ(reader_->RegisterImage("B.bmp", false), 2);
+    EXPECT_EQ(reader_->RegisterImage("B.bmp", true), 1);
+    EXPECT_EQ(reader_->PictureTable[2], U"b.bmp");
+    EXPECT_EQ(reader_->ErrorRisen, 0);
     // A translation looks each name up once; the next one finds the file gone.
     std::filesystem::remove(folder_ / "a.bmp");
-    EXPECT_EQ(translator_.RegisterImage("a.bmp", false), 1);
-    translator_.ResetState(source_, settings_);
-    EXPECT_EQ(translator_.RegisterImage("a.bmp", false), 0);
-    EXPECT_EQ(translator_.ErrorRisen, kImageNotFound);
+    EXPECT_EQ(reader_->RegisterImage("a.bmp", false), 1);
+    Restart(source_, settings_);
+    EXPECT_EQ(reader_->RegisterImage("a.bmp", false), 0);
+    EXPECT_EQ(reader_->ErrorRisen, kImageNotFound);
 }
 
 TEST_F(ComponentsTest, ASourceNamedWithoutAFolderFindsImagesInTheCurrentFolderInAnyCase) {
     TouchImage("B.bmp");
     const std::filesystem::path saved = std::filesystem::current_path();
     std::filesystem::current_path(folder_);
-    translator_.ResetState("story.txt", settings_);
-    const int16_t index = translator_.RegisterImage("b.bmp", false);
+    Restart("story.txt", settings_);
+    const int16_t index = reader_->RegisterImage("b.bmp", false);
     std::filesystem::current_path(saved);
     EXPECT_EQ(index, 1);
-    EXPECT_EQ(translator_.ErrorRisen, 0);
+    EXPECT_EQ(reader_->ErrorRisen, 0);
 }
 
 TEST_F(ComponentsTest, TwoFilesDifferingOnlyInCaseLeaveTheNameUnfound) {
@@ -277,38 +292,41 @@ TEST_F(ComponentsTest, TwoFilesDifferingOnlyInCaseLeaveTheNameUnfound) {
     if (std::filesystem::equivalent(folder_ / "c.bmp", folder_ / "C.BMP")) {
         GTEST_SKIP() << "this file system holds c.bmp and C.BMP as one file (Windows)";
     }
-    EXPECT_EQ(translator_.RegisterImage("c.bmp", false), 1);  // the exact name is always taken
-    EXPECT_EQ(translator_.RegisterImage("C.bmp", false), 0);
-    EXPECT_EQ(translator_.ErrorRisen, kImageNotFound);
+    EXPECT_EQ(reader_->RegisterImage("c.bmp", false), 1);  // the exact name is always taken
+    EXPECT_EQ(reader_->RegisterImage("C.bmp", false), 0);
+    EXPECT_EQ(reader_->ErrorRisen, kImageNotFound);
 }
 
 TEST_F(ComponentsTest, TwoHundredFiftyFivePicturesFitAndKnownOnesStillResolve) {
     for (int i = 1; i <= 256; ++i) TouchImage("p" + std::to_string(i) + ".bmp");
     for (int i = 1; i <= 255; ++i)
-        ASSERT_EQ(translator_.RegisterImage("p" + std::to_string(i) + ".bmp", false), i);
-    EXPECT_EQ(translator_.RegisterImage("p256.bmp", false), -1);
-    EXPECT_EQ(translator_.ErrorRisen, kImageTableFull);
-    translator_.ErrorRisen = 0;
-    EXPECT_EQ(translator_.RegisterImage("p7.bmp", false), 7);
-    EXPECT_EQ(translator_.ErrorRisen, 0);
+        ASSERT_EQ(reader_->RegisterImage("p" + std::to_string(i) + ".bmp", false), i);
+    EXPECT_EQ(reader_->RegisterImage("p256.bmp", false), -1);
+    EXPECT_EQ(reader_->ErrorRisen, kImageTableFull);
+    reader_->ErrorRisen = 0;
+    EXPECT_EQ(reader_->RegisterImage("p7.bmp", false), 7);
+    EXPECT_EQ(reader_->ErrorRisen, 0);
 }
 
 TEST_F(ComponentsTest, LabelReferencesResolveToTheLastSceneBearingTheLabel) {
-    translator_.SceneTable.resize(4);
-    translator_.SceneCount = 3;
-    translator_.SceneTable[1].Label = U"Open";
-    translator_.SceneTable[2].Label = U"";
-    translator_.SceneTable[3].Label = U"OPEN";
+    Scenario scenario;
+    scenario.Scenes.resize(4);
+    scenario.SceneCount = 3;
+    scenario.Scenes[1].Label = U"Open";
+    scenario.Scenes[2].Label = U"";
+    scenario.Scenes[3].Label = U"OPEN";
+    const SceneIndex index = MakeSceneIndex(scenario);
+    bool missing = false;
     auto body = [](const std::u32string& label, const std::string& after) {
         return *UnicodeToShiftJis(U"\"" + kLabelOpenMarker + label + kLabelCloseMarker + U"\" ") +
                after;
     };
-    EXPECT_EQ(translator_.ResolveLabelReferences(body(U"open", "\"x\" ")), "\"3\" \"x\" ");
-    EXPECT_EQ(translator_.ResolveLabelReferences(body(U"", "")), "\"2\" ");
-    EXPECT_EQ(translator_.ErrorRisen, 0);
-    EXPECT_EQ(translator_.ResolveLabelReferences(body(U"open ", "") + body(U"Open", "")),
+    EXPECT_EQ(ResolveLabelReferences(body(U"open", "\"x\" "), index, missing), "\"3\" \"x\" ");
+    EXPECT_EQ(ResolveLabelReferences(body(U"", ""), index, missing), "\"2\" ");
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(ResolveLabelReferences(body(U"open ", "") + body(U"Open", ""), index, missing),
               "\"0\" \"3\" ");
-    EXPECT_EQ(translator_.ErrorRisen, kLabelNotFound);
+    EXPECT_TRUE(missing);
 }
 
 TEST_F(ComponentsTest, ColourArgumentsAreHexadecimalTurnedDecimal) {
@@ -321,7 +339,7 @@ TEST_F(ComponentsTest, ColourArgumentsAreHexadecimalTurnedDecimal) {
         {"[x", "[x"},       {"10000", "65536"},
         {"FFFFFFFF", "-1"}, {"123456789", "305419896"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Translator::ColourBytes(c.in), c.out) << c.in;
+    for (const auto& c : cases) EXPECT_EQ(ScenarioReader::ColourBytes(c.in), c.out) << c.in;
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "tests/translator/translation_fixture.h"
+#include "translator/scenario_reader.h"
 
 namespace kora::testing {
 namespace {
@@ -101,6 +104,104 @@ TEST_F(ScenarioReaderTest, UnknownBracketedNamesStandAtTheirColumns) {
         EXPECT_EQ(s.Diagnostics[i].Place.EndColumn, expected[i].end_column);
     }
     EXPECT_EQ(s.Scenes[1].FirstText, "ソ[x]ゼ[名]ゾ[y]");
+}
+
+// The reading's policy: asked to stop at the first error (as a translation
+// is), it stops after the line that failed, with the words the translation's
+// log gives it; otherwise (as a check reads) it reads on and finds the
+// errors after it too. A fault of the line's bytes says its own words, even
+// when the checks of the same line find more.
+TEST_F(ScenarioReaderTest, TheFirstErrorEndsAReadingThatAsksForItTheCheckReadsOn) {
+    const std::string long_value(1000, 'x');
+    const std::string names_past_the_limit = [] {
+        std::string line;
+        for (int i = 0; i < 20000; ++i) line += "[n]";
+        return line + "[zz]";
+    }();
+    const struct {
+        std::vector<std::string> lines;
+        int32_t code, line;
+        std::string text;
+    } cases[] = {
+        {{":a", "ok", "#NOSUCH", "[x]", "#JUMP"}, kInvalidCommand, 3, "コマンドが不正です"},
+        {{":a", std::string("a\0b", 3), "#NOSUCH"}, kNulCharacter, 2, "行にNULバイトがあります"},
+        {{"#DEFINE n " + long_value, ":a", names_past_the_limit, "#NOSUCH"},
+         kLineTooLong,
+         3,
+         "定義を置き換えた行が長すぎます"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string bytes;
+        for (const auto& line : c.lines) bytes += ToShiftJis(line) + "\r\n";
+        for (const bool stop_at_first_error : {true, false}) {
+            ReadOptions options;
+            options.ImageFolder = folder_;
+            options.StopAtFirstError = stop_at_first_error;
+            ScenarioReader reader(options);
+            reader.Read(bytes);
+            const int32_t last_line =
+                reader.Model.Diagnostics.empty() ? 0 : reader.Model.Diagnostics.back().Place.Line;
+            if (stop_at_first_error) {
+                ASSERT_TRUE(reader.Stopped.has_value());
+                EXPECT_EQ(reader.Stopped->Code, c.code);
+                EXPECT_EQ(reader.Stopped->Line, c.line);
+                EXPECT_EQ(reader.Stopped->Text, c.text);
+                EXPECT_EQ(last_line, c.line);
+            } else {
+                EXPECT_FALSE(reader.Stopped.has_value());
+                EXPECT_EQ(last_line, static_cast<int32_t>(c.lines.size()));
+            }
+        }
+    }
+}
+
+class RecordingLines : public SourceLineObserver {
+  public:
+    void Line(int32_t number, std::string_view shift_jis_line) override {
+        lines.emplace_back(number, std::string(shift_jis_line));
+    }
+    std::vector<std::pair<int32_t, std::string>> lines;
+};
+
+// The observer sees each line once, in order, as Shift-JIS without its end,
+// however the lines end and wherever the file's blocks are cut; a line that
+// cannot be read is seen empty, and a UTF-8 source's lines as Shift-JIS.
+TEST_F(ScenarioReaderTest, TheLineObserverSeesEveryLineOnceAsShiftJis) {
+    const std::string a = ToShiftJis("あ"), so = ToShiftJis("ソ[x]");
+    const struct {
+        std::string source;
+        std::vector<std::pair<int32_t, std::string>> lines;
+    } cases[] = {
+        {":s\r\n" + a + "\r" + so + "\n\r\n#END",
+         {{1, ":s"}, {2, a}, {3, so}, {4, ""}, {5, "#END"}}},
+        {":s\r\n\x81\x7f\r\nz\r\n", {{1, ":s"}, {2, ""}, {3, "z"}}},
+        {"\xEF\xBB\xBF:s\r\nあ\r\n", {{1, ":s"}, {2, a}}},
+    };
+    for (const auto& c : cases) {
+        RecordingLines seen;
+        ReadOptions options;
+        options.LineObserver = &seen;
+        ReadScenario(c.source, options);
+        EXPECT_EQ(seen.lines, c.lines) << c.source;
+    }
+
+    // A file read block by block: lines across the blocks' cuts come once.
+    std::string bytes;
+    const int32_t count = 300000;
+    for (int32_t i = 1; i <= count; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+    WriteBytes(source_, bytes);
+    RecordingLines seen;
+    ReadOptions options;
+    options.LineObserver = &seen;
+    ScenarioReader reader(options);
+    ASSERT_TRUE(reader.ReadFile(source_, RealFileSystem()));
+    ASSERT_EQ(seen.lines.size(), static_cast<size_t>(count));
+    for (int32_t i = 1; i <= count; ++i) {
+        const auto& [number, line] = seen.lines[i - 1];
+        ASSERT_EQ(number, i);
+        ASSERT_EQ(line, "line " + std::to_string(i));
+    }
 }
 
 }  // namespace
