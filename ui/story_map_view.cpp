@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "storymap/dot_writer.h"
+#include "ui/background_thread.h"
 
 namespace kora {
 namespace {
@@ -144,7 +145,7 @@ void StoryMapView::PaintSight() {
     painting_ = true;
     const int generation = picture_generation_;
     QThread* thread =
-        QThread::create([this, svg = svg_, size = map.size(), part, zoom, generation] {
+        CreateBackgroundThread([this, svg = svg_, size = map.size(), part, zoom, generation] {
             QImage image = PaintMapPart(*svg, size, part, zoom);
             QMetaObject::invokeMethod(
                 this,

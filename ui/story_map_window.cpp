@@ -16,6 +16,7 @@
 #include "storymap/dot_text.h"
 #include "storymap/graphviz_render.h"
 #include "storymap/story_overview.h"
+#include "ui/background_thread.h"
 #include "ui/story_map_view.h"
 
 namespace kora {
@@ -190,7 +191,7 @@ void StoryMapWindow::StartDrawing(std::function<Drawing()> work) {
     const int generation = ++generation_;
     drawing_ = true;
     MapStatus->setText(QString::fromUtf8("マップを描いています…"));
-    QThread* thread = QThread::create([this, generation, work = std::move(work)] {
+    QThread* thread = CreateBackgroundThread([this, generation, work = std::move(work)] {
         Drawing drawing = work();
         drawing.generation = generation;
         QMetaObject::invokeMethod(

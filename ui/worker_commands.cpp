@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include "ui/background_thread.h"
 #include "ui/queued_observer.h"
 
 namespace kora {
@@ -95,7 +96,7 @@ bool WorkerCommands::StartCheck(const ProjectFields& fields,
 }
 
 void WorkerCommands::Launch(std::function<void()> work) {
-    thread_.reset(QThread::create(std::move(work)));
+    thread_.reset(CreateBackgroundThread(std::move(work)));
     thread_->start();
 }
 

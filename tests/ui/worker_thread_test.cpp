@@ -1,10 +1,18 @@
 // The window's compile and check on a worker thread, without the windows:
 // the reports reach this thread in their order, a stop reaches the tool and
 // the translation, and a program that is ending shows nothing more.
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include <QCoreApplication>
 #include <QThread>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -155,6 +163,42 @@ TEST_F(WorkerThreadTest, CheckReportsOnThisThread) {
     EXPECT_TRUE(on_window_thread_);
     EXPECT_FALSE(state_.IsBusy);
 }
+
+#if defined(__linux__)
+// The niceness of a thread or process, read from its stat line.
+int NicenessOf(const std::string& stat_path) {
+    std::ifstream stat(stat_path);
+    std::string line;
+    std::getline(stat, line);
+    // The fields after the name in parentheses, the 19th of the line being the niceness.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i <= 19; ++i) fields >> field;
+    return std::stoi(field);
+}
+
+// The work and the tools it starts yield the processor to this thread.
+TEST_F(WorkerThreadTest, WorkAndItsToolsRunBelowThisThread) {
+    SetEnvironment("KORA_FAKE_TOOL_MODE", "pilrc-hangs");
+    ASSERT_TRUE(work_.StartCompile());
+    ASSERT_TRUE(LoopUntil([&] { return !ToolStarts().empty(); }));
+
+    const int ours = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    int tools = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream children(task.path() / "children");
+        int child = 0;
+        while (children >> child) {
+            EXPECT_GT(NicenessOf(task.path() / "stat"), ours);
+            EXPECT_GT(NicenessOf("/proc/" + std::to_string(child) + "/stat"), ours);
+            ++tools;
+        }
+    }
+    EXPECT_EQ(tools, 1);
+    work_.Stop();
+    work_.WaitUntilIdle();
+}
+#endif
 
 }  // namespace
 }  // namespace kora::testing
