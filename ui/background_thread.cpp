@@ -11,9 +11,11 @@ namespace kora {
 namespace {
 
 #if defined(__linux__)
-// Ten steps of niceness: the scheduler then gives the thread about a tenth
-// of a processor's time for every share the window's thread takes.
-constexpr int kNiceSteps = 10;
+// Five steps of niceness: where both want a processor, the scheduler gives
+// the window's thread three times the work's share and lets it in first; a
+// larger step would starve the work behind every other program at work on
+// the machine.
+constexpr int kNiceSteps = 5;
 constexpr int kNicest = 19;
 #endif
 

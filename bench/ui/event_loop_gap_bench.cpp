@@ -14,11 +14,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -42,30 +42,31 @@ qint64 ThreadCpuNs() {
     return static_cast<qint64>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-// A posted event that re-posts itself: it is delivered once per pass of the
-// event loop, so the time between two deliveries is the gap between passes.
+// A precise timer of one millisecond: between two of its ticks the window's
+// thread sleeps, as a window waiting for the person does, so the work's
+// threads get the processor as they would in use. The time between two
+// ticks is the gap between passes of the event loop (one millisecond when
+// the loop is free).
 class LoopProbe : public QObject {
   public:
-    static constexpr QEvent::Type kPass = QEvent::User;
-
     void Start() {
-        running_ = true;
         since_start_.start();
         since_last_.start();
         cpu_at_last_ = ThreadCpuNs();
-        QCoreApplication::postEvent(this, new QEvent(kPass));
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        connect(&timer_, &QTimer::timeout, this, [this] { Pass(); });
+        timer_.start();
     }
-    void Stop() { running_ = false; }
+    void Stop() { timer_.stop(); }
     qint64 LongestGapNs() const { return longest_ns_; }
     long Passes() const { return passes_; }
     qint64 LongestGapEndedMs() const { return longest_ended_ms_; }
     // The most processor time the window's thread used between two passes.
     qint64 LongestBusyNs() const { return longest_busy_ns_; }
 
-  protected:
-    bool event(QEvent* event) override {
-        if (event->type() != kPass) return QObject::event(event);
-        if (!running_) return true;
+  private:
+    void Pass() {
         if (since_last_.nsecsElapsed() > longest_ns_) {
             longest_ns_ = since_last_.nsecsElapsed();
             longest_ended_ms_ = since_start_.elapsed();
@@ -78,12 +79,9 @@ class LoopProbe : public QObject {
         cpu_at_last_ = cpu;
         since_last_.restart();
         ++passes_;
-        QCoreApplication::postEvent(this, new QEvent(kPass));
-        return true;
     }
 
-  private:
-    bool running_ = false;
+    QTimer timer_;
     QElapsedTimer since_start_;
     QElapsedTimer since_last_;
     qint64 longest_ns_ = 0;
@@ -184,7 +182,9 @@ Gap Measure(const std::function<void()>& command, const std::function<bool()>& d
     {
         QuietStandardOutput quiet;
         command();
-        while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        // Sleeps until the next event (the probe's tick at the latest): a
+        // loop that polled would keep the window's thread busy throughout.
+        while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     // The passes that were due while the command ran are delivered first.
     QCoreApplication::processEvents();
