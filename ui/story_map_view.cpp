@@ -23,29 +23,18 @@ constexpr int kClickSlack = 4;
 // Fit stops shrinking where the names of scenes would be smaller than this
 // many pixels: Japanese text below it no longer reads.
 constexpr double kReadableTextPixels = 10;
-// The part in sight is painted again this long after the last zoom or scroll.
-constexpr int kSettleMs = 150;
-// The most pixels of the part painted at the view's zoom: the sight and a
-// margin around it, or the sight alone where that would take more.
-constexpr double kSightPixels = 8e6;
-
-// Draws the part of an image that holds the target rectangle of the map,
-// the image showing the map's part at zoom.
-void DrawPart(QPainter* painter, const QRectF& target, const QImage& image, const QRectF& part,
-              double zoom) {
-    const QRectF shown = target & part;
-    if (shown.isEmpty()) return;
-    const QRectF source((shown.topLeft() - part.topLeft()) * zoom, shown.size() * zoom);
-    painter->drawImage(shown, image, source);
-}
+// The most pixels of the part around the sight painted ahead of a scroll
+// (the sight alone is painted up to kWholeMapPixels).
+constexpr double kAroundPixels = 12e6;
 
 }  // namespace
 
-// The map as images: the whole map at a small zoom, and over it the part
-// last in sight at the zoom it was seen at.
+// The map as images: the whole map at a small zoom, and over it the tiles
+// painted at the zoom it is shown at.
 class StoryMapView::MapItem : public QGraphicsItem {
   public:
-    explicit MapItem(MapPicture picture) : picture_(std::move(picture)) {
+    MapItem(MapPicture picture, const MapTiles& tiles)
+        : picture_(std::move(picture)), tiles_(tiles) {
         setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
     }
 
@@ -54,24 +43,18 @@ class StoryMapView::MapItem : public QGraphicsItem {
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) override {
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         const QRectF target = option->exposedRect & boundingRect();
-        DrawPart(painter, target, picture_.whole, boundingRect(), picture_.whole_zoom);
-        if (!sight_.isNull()) DrawPart(painter, target, sight_, sight_part_, sight_zoom_);
+        if (target.isEmpty()) return;
+        const QRectF source(target.topLeft() * picture_.whole_zoom,
+                            target.size() * picture_.whole_zoom);
+        painter->drawImage(target, picture_.whole, source);
+        tiles_.Draw(painter, target, painter->worldTransform().m11());
     }
 
     double WholeZoom() const { return picture_.whole_zoom; }
 
-    void SetSight(QImage image, const QRectF& part, double zoom) {
-        sight_ = std::move(image);
-        sight_part_ = part;
-        sight_zoom_ = zoom;
-        update();
-    }
-
   private:
     MapPicture picture_;
-    QImage sight_;
-    QRectF sight_part_;
-    double sight_zoom_ = 1;
+    const MapTiles& tiles_;
 };
 
 StoryMapView::StoryMapView(QWidget* parent) : QGraphicsView(parent) {
@@ -81,16 +64,16 @@ StoryMapView::StoryMapView(QWidget* parent) : QGraphicsView(parent) {
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     setBackgroundBrush(Qt::white);
-    settled_.setSingleShot(true);
-    settled_.setInterval(kSettleMs);
-    connect(&settled_, &QTimer::timeout, this, [this] { PaintSight(); });
+    look_again_.setSingleShot(true);
+    look_again_.setInterval(0);
+    connect(&look_again_, &QTimer::timeout, this, [this] { PaintTiles(); });
 }
 
 StoryMapView::~StoryMapView() {
     threads_.WaitForAll();
     // Leaving the canvas scrolls the view: nothing is to be painted any more.
     map_ = nullptr;
-    settled_.stop();
+    look_again_.stop();
     setScene(nullptr);
 }
 
@@ -98,8 +81,9 @@ void StoryMapView::Clear() {
     canvas_.clear();
     map_ = nullptr;
     svg_.reset();
+    tiles_.Clear();
     ++picture_generation_;
-    settled_.stop();
+    look_again_.stop();
     mark_ = nullptr;
     boxes_.clear();
     item_per_point_ = 1;
@@ -112,51 +96,59 @@ bool StoryMapView::ShowMap(MapPicture picture) {
     boxes_ = std::move(picture.boxes);
     item_per_point_ = picture.item_per_point;
     svg_ = std::move(picture.svg);
-    map_ = new MapItem(std::move(picture));
+    map_ = new MapItem(std::move(picture), tiles_);
     canvas_.addItem(map_);
     canvas_.setSceneRect(map_->boundingRect());
-    PaintSightSoon();
+    PaintTilesSoon();
     return true;
 }
 
-void StoryMapView::PaintSightSoon() {
-    if (map_ != nullptr) settled_.start();
+void StoryMapView::PaintTilesSoon() {
+    if (map_ != nullptr) look_again_.start();
 }
 
-// Paints the part in sight at the view's zoom on a thread of its own, one
-// painting at a time; a request made meanwhile paints again after it.
-void StoryMapView::PaintSight() {
-    if (map_ == nullptr) return;
+QRectF StoryMapView::Sight() const {
+    if (map_ == nullptr) return {};
+    return mapToScene(viewport()->rect()).boundingRect() & map_->boundingRect();
+}
+
+bool StoryMapView::SightIsSharp() const {
+    if (map_ == nullptr || Zoom() <= map_->WholeZoom() * 1.001) return true;
+    return tiles_.Holds(MapTiles::Cover(Sight(), Zoom()));
+}
+
+// Paints the tiles the sight needs next on a thread of its own, one painting
+// at a time; each painting, once shown, looks again for what is missing.
+void StoryMapView::PaintTiles() {
+    if (map_ == nullptr || painting_) return;
     const double zoom = Zoom();
     // The whole map's image is as sharp as the view can show.
     if (zoom <= map_->WholeZoom() * 1.001) return;
-    if (painting_) {
-        paint_again_ = true;
-        return;
-    }
     const QRectF map = map_->boundingRect();
-    const QRectF seen = mapToScene(viewport()->rect()).boundingRect() & map;
+    const QRectF seen = Sight();
     if (seen.isEmpty()) return;
-    QRectF part =
+    const MapTiles::Block sight = MapTiles::Cover(seen, zoom);
+    MapTiles::Block around = MapTiles::Cover(
         seen.adjusted(-seen.width() / 2, -seen.height() / 2, seen.width() / 2, seen.height() / 2) &
-        map;
-    if (part.width() * part.height() * zoom * zoom > kSightPixels) part = seen;
-    if (seen.width() * seen.height() * zoom * zoom > kSightPixels) return;
+            map,
+        zoom);
+    if (around.Pixels() > kAroundPixels) around = sight;
+    const MapTiles::Block block = tiles_.NextToPaint(sight, around);
+    if (block.Empty() || block.Pixels() > kWholeMapPixels) return;
     painting_ = true;
     const int generation = picture_generation_;
     QThread* thread =
-        CreateBackgroundThread([this, svg = svg_, size = map.size(), part, zoom, generation] {
-            QImage image = PaintMapPart(*svg, size, part, zoom);
+        CreateBackgroundThread([this, svg = svg_, size = map.size(), block, generation] {
+            QImage image = PaintMapPart(*svg, size, block.Part(), block.zoom);
             QMetaObject::invokeMethod(
                 this,
-                [this, image = std::move(image), part, zoom, generation]() mutable {
+                [this, image = std::move(image), block, generation] {
                     painting_ = false;
-                    if (generation == picture_generation_ && map_ != nullptr)
-                        map_->SetSight(std::move(image), part, zoom);
-                    if (paint_again_) {
-                        paint_again_ = false;
-                        PaintSight();
-                    }
+                    if (generation != picture_generation_ || map_ == nullptr) return;
+                    tiles_.Add(block, image);
+                    map_->update(block.Part());
+                    emit SightPainted();
+                    PaintTiles();
                 },
                 Qt::QueuedConnection);
         });
@@ -166,7 +158,7 @@ void StoryMapView::PaintSight() {
 void StoryMapView::ZoomBy(double factor) {
     const double zoom = std::clamp(Zoom() * factor, kSmallestZoom, kLargestZoom);
     setTransform(QTransform::fromScale(zoom, zoom));
-    PaintSightSoon();
+    PaintTilesSoon();
 }
 
 void StoryMapView::ZoomIn() {
@@ -184,7 +176,7 @@ double StoryMapView::ReadableZoom() const {
 
 void StoryMapView::FitToWindow() {
     if (map_ == nullptr) return;
-    PaintSightSoon();
+    PaintTilesSoon();
     fitInView(map_, Qt::KeepAspectRatio);
     if (Zoom() > 1) setTransform(QTransform());
     const double readable = ReadableZoom();
@@ -236,12 +228,12 @@ void StoryMapView::wheelEvent(QWheelEvent* event) {
 
 void StoryMapView::scrollContentsBy(int dx, int dy) {
     QGraphicsView::scrollContentsBy(dx, dy);
-    PaintSightSoon();
+    PaintTilesSoon();
 }
 
 void StoryMapView::resizeEvent(QResizeEvent* event) {
     QGraphicsView::resizeEvent(event);
-    PaintSightSoon();
+    PaintTilesSoon();
 }
 
 void StoryMapView::mousePressEvent(QMouseEvent* event) {

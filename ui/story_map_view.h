@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/drawing_threads.h"
+#include "ui/map_tiles.h"
 #include "ui/story_map_picture.h"
 
 class QGraphicsRectItem;
@@ -16,9 +17,10 @@ namespace kora {
 // The drawn story map: scrolls, zooms (Ctrl and the wheel) and reports the
 // item under a click or a double click. Item n is the SVG element with the
 // id of the map's prefix and n: "scene" n on a full map, "box" n on an overview.
-// The view shows images only: the map is read and painted on other threads,
-// and the part in sight is painted again at the view's zoom once zooming or
-// scrolling settles, the scaled image of the whole map shown meanwhile.
+// The view shows images only: the map is read and painted on other threads.
+// Zoomed in beyond the whole map's image, the view paints the map in tiles
+// at its zoom on a thread, the sight first and then half a screen around
+// it, and shows the scaled image of the whole map where a tile is missing.
 class StoryMapView : public QGraphicsView {
     Q_OBJECT
 
@@ -42,6 +44,11 @@ class StoryMapView : public QGraphicsView {
     // The smallest zoom at which the map's main text is still readable.
     double ReadableZoom() const;
     double Zoom() const { return transform().m11(); }
+    // Whether all in sight is shown as sharp as the zoom allows (no scaled
+    // image anywhere); SightPainted follows each painting of tiles.
+    bool SightIsSharp() const;
+    // Whether tiles are being painted or are about to be.
+    bool PaintingTiles() const { return painting_ || look_again_.isActive(); }
 
     // The scene whose box holds the point of the view; -1 for none.
     int SceneAt(const QPoint& view_point) const;
@@ -53,6 +60,7 @@ class StoryMapView : public QGraphicsView {
   signals:
     void SceneClicked(int scene);
     void SceneDoubleClicked(int scene);
+    void SightPainted();
 
   protected:
     void wheelEvent(QWheelEvent* event) override;
@@ -66,15 +74,16 @@ class StoryMapView : public QGraphicsView {
     class MapItem;
 
     void ZoomBy(double factor);
-    void PaintSightSoon();
-    void PaintSight();
+    void PaintTilesSoon();
+    void PaintTiles();
+    QRectF Sight() const;
 
-    QTimer settled_;  // zooming or scrolling stopped for a moment
+    QTimer look_again_;  // the sight moved: what it needs is worked out once per pass
     QGraphicsScene canvas_;
     MapItem* map_ = nullptr;
     std::shared_ptr<SharedSvg> svg_;
+    MapTiles tiles_;
     bool painting_ = false;
-    bool paint_again_ = false;
     int picture_generation_ = 0;
     DrawingThreads threads_;
     QGraphicsRectItem* mark_ = nullptr;

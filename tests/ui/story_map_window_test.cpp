@@ -11,10 +11,12 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <atomic>
+#include <functional>
 #include <future>
 
 #include "tests/storymap/story_fixture.h"
 #include "tests/ui/window_harness.h"
+#include "ui/story_map_picture.h"
 #include "ui/story_map_view.h"
 #include "ui/story_map_window.h"
 
@@ -73,6 +75,47 @@ StoryGraph Forks(int count) {
     return graph;
 }
 
+// A map too large for the whole map's image to be painted at its own size:
+// a grid of small numbered boxes, fine lines and text that blur when scaled.
+QByteArray LargeGridSvg() {
+    QByteArray svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='4000pt' height='3000pt' "
+        "viewBox='0 0 4000 3000'><rect width='4000' height='3000' fill='white'/>";
+    for (int y = 0; y < 3000; y += 50) {
+        for (int x = 0; x < 4000; x += 80) {
+            svg += QString(
+                       "<rect x='%1' y='%2' width='70' height='40' fill='none' stroke='black' "
+                       "stroke-width='0.7'/><text x='%3' y='%4' font-size='11'>%5</text>")
+                       .arg(x + 2)
+                       .arg(y + 2)
+                       .arg(x + 6)
+                       .arg(y + 26)
+                       .arg(x * 10 + y)
+                       .toUtf8();
+        }
+    }
+    return svg + "</svg>";
+}
+
+// The share of the view's pixels that differ from the map painted directly
+// at the view's zoom (more than a little in some colour).
+double ShareUnlikeDirectPainting(StoryMapView& view, SharedSvg& svg, QSizeF size) {
+    const QImage shown =
+        view.viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QRectF part(view.mapToScene(QPoint(0, 0)), QSizeF(shown.size()) / view.Zoom());
+    const QImage direct = PaintMapPart(svg, size, part, view.Zoom());
+    long unlike = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y), b = direct.pixel(x, y);
+            if (qAbs(qRed(a) - qRed(b)) > 32 || qAbs(qGreen(a) - qGreen(b)) > 32 ||
+                qAbs(qBlue(a) - qBlue(b)) > 32)
+                ++unlike;
+        }
+    }
+    return double(unlike) / (shown.width() * shown.height());
+}
+
 void ClickScene(StoryMapView& view, int scene) {
     view.ensureVisible(view.SceneBox(scene));
     const QPoint at = view.mapFromScene(view.SceneBox(scene).center());
@@ -103,6 +146,7 @@ class StoryMapWindowTest : public QObject {
     void mainWindowCommandMapsTheProjectSource();
     void largeStoryIsAnOverviewWhoseBoxesOpenTheirDetail();
     void answersAndClosesWhileTheMapIsDrawn();
+    void sightTurnsSharpAfterZoomAndScroll();
 };
 
 void StoryMapWindowTest::drawsEverySceneOfTheStory() {
@@ -345,6 +389,44 @@ void StoryMapWindowTest::answersAndClosesWhileTheMapIsDrawn() {
         // Going away waits for the drawing thread.
     }
     QCOMPARE(reader.reads.load(), 1);
+}
+
+void StoryMapWindowTest::sightTurnsSharpAfterZoomAndScroll() {
+    MapPicture picture = PrepareMapPicture(LargeGridSvg(), 0, "scene");
+    QVERIFY(picture.ok);
+    QVERIFY(picture.whole_zoom < 1);
+    const std::shared_ptr<SharedSvg> svg = picture.svg;
+    const QSizeF size = picture.size;
+    StoryMapView view;
+    view.resize(500, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(view.ShowMap(std::move(picture)));
+
+    QScrollBar& down = *view.verticalScrollBar();
+    QScrollBar& across = *view.horizontalScrollBar();
+    const struct {
+        const char* move;
+        std::function<void()> act;
+    } moves[] = {
+        {"shown at its own size", [] {}},
+        {"zoom in", [&] { view.ZoomIn(); }},
+        {"scroll down most of a screen", [&] { down.setValue(down.value() + 300); }},
+        {"scroll far across", [&] { across.setValue(across.value() + 2000); }},
+        {"zoom in again", [&] { view.ZoomIn(); }},
+    };
+    for (const auto& m : moves) {
+        m.act();
+        QTRY_VERIFY2_WITH_TIMEOUT(view.SightIsSharp(), m.move, 20000);
+        QVERIFY2(ShareUnlikeDirectPainting(view, *svg, size) < 0.01, m.move);
+    }
+
+    // Once painting rests, half a screen around the sight is ready: a scroll
+    // that far is sharp at once.
+    QTRY_VERIFY_WITH_TIMEOUT(!view.PaintingTiles(), 20000);
+    down.setValue(down.value() + view.viewport()->height() / 2);
+    QVERIFY(view.SightIsSharp());
+    QVERIFY(ShareUnlikeDirectPainting(view, *svg, size) < 0.01);
 }
 
 QTEST_MAIN(StoryMapWindowTest)
