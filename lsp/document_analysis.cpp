@@ -23,6 +23,10 @@ void AnalyseSource(const std::string& source_path, const ShiftJisMirror& text,
     for (const Diagnostic& d : text.Findings())
         analysis.Report.Findings.push_back(FileFinding{source_path, d});
     ApplySeverityChoices(choices, analysis.Report);
+    // The script's items are what a build writes; no feature of the editor
+    // reads them, and they are as large as the source. (Assigning an empty
+    // string would keep the buffer.)
+    std::string().swap(analysis.Model.Items);
 #ifdef __GLIBC__
     // The reading's scratch memory goes back to the system: an editor keeps
     // the server running for hours, and the allocator would otherwise hold

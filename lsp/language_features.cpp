@@ -294,39 +294,48 @@ json RangeJson(Range range) {
 
 json RangeOfPlace(const TextDocument& text, const SourcePlace& place) {
     const int32_t line = std::clamp(place.Line - 1, 0, std::max(0, text.LineCount() - 1));
-    const int32_t line_end = text.Utf16Column(line, 1 << 30);
-    if (place.Line <= 0 || place.Column <= 0) return RangeJson({{line, 0}, {line, line_end}});
+    auto line_end = [&] { return text.Utf16Column(line, 1 << 30); };
+    if (place.Line <= 0 || place.Column <= 0) return RangeJson({{line, 0}, {line, line_end()}});
     const int32_t start = text.Utf16Column(line, place.Column - 1);
     const int32_t end =
-        place.EndColumn > place.Column ? text.Utf16Column(line, place.EndColumn - 1) : line_end;
+        place.EndColumn > place.Column ? text.Utf16Column(line, place.EndColumn - 1) : line_end();
     return RangeJson({{line, start}, {line, std::max(start, end)}});
 }
 
 namespace {
 
-json DiagnosticJson(const TextDocument& text, const Diagnostic& d, const json& range,
-                    const std::string& prefix) {
-    std::string message = prefix + d.Message;
-    if (!d.Hint.empty()) message += "\n" + d.Hint;
-    return json{{"range", range},
-                {"severity", d.Level == Severity::kError ? kSeverityError : kSeverityWarning},
-                {"code", d.Code},
-                {"source", "korac"},
-                {"message", message}};
-    (void)text;
+// Built member by member: an initializer list would copy the range and the
+// message, and a story can have thousands of findings on every edit.
+json DiagnosticJson(const Diagnostic& d, json range, const std::string& prefix) {
+    std::string message;
+    message.reserve(prefix.size() + d.Message.size() + 1 + d.Hint.size());
+    message += prefix;
+    message += d.Message;
+    if (!d.Hint.empty()) {
+        message += '\n';
+        message += d.Hint;
+    }
+    json diagnostic(json::value_t::object);
+    diagnostic["range"] = std::move(range);
+    diagnostic["severity"] = d.Level == Severity::kError ? kSeverityError : kSeverityWarning;
+    diagnostic["code"] = d.Code;
+    diagnostic["source"] = "korac";
+    diagnostic["message"] = std::move(message);
+    return diagnostic;
 }
 
 }  // namespace
 
 json SourceDiagnostics(const OpenDocument& document) {
     json diagnostics = json::array();
+    diagnostics.get_ref<json::array_t&>().reserve(document.Result.Report.Findings.size());
     for (const FileFinding& f : document.Result.Report.Findings) {
         if (f.File == document.Result.SourcePath) {
-            diagnostics.push_back(DiagnosticJson(document.Text, f.Finding,
-                                                 RangeOfPlace(document.Text, f.Finding.Place), ""));
+            diagnostics.push_back(
+                DiagnosticJson(f.Finding, RangeOfPlace(document.Text, f.Finding.Place), ""));
         } else {
             const std::string name = Utf8Path(NativePath(f.File).filename());
-            diagnostics.push_back(DiagnosticJson(document.Text, f.Finding,
+            diagnostics.push_back(DiagnosticJson(f.Finding,
                                                  RangeOfPlace(document.Text, SourcePlace{1, 0, 0}),
                                                  name.empty() ? "" : name + ": "));
         }
@@ -338,8 +347,8 @@ json ProjectDiagnostics(const OpenDocument& document, const CheckReport& report)
     json diagnostics = json::array();
     for (const FileFinding& f : report.Findings)
         if (f.File == document.Path)
-            diagnostics.push_back(DiagnosticJson(document.Text, f.Finding,
-                                                 RangeOfPlace(document.Text, f.Finding.Place), ""));
+            diagnostics.push_back(
+                DiagnosticJson(f.Finding, RangeOfPlace(document.Text, f.Finding.Place), ""));
     return diagnostics;
 }
 
