@@ -1,11 +1,11 @@
 // Measures the language server on a 10 MB, 1,850-scene story: after an edit
-// in the middle, how long until its diagnostics are published (the pause the
-// server waits for the typing to stop is not counted), against the floor of
-// the same run: the iconv command encoding the editor's text to Shift-JIS
-// into a file, which no analysis of that text can avoid. Rounds alternate
-// the two; the report gives the median of each and of their pairwise ratios.
-// The memory the open document costs is its growth of the resident set,
-// divided by the size of the text the editor sent.
+// in the middle, how long until its diagnostics are published as the text the
+// server writes out (the pause the server waits for the typing to stop is not
+// counted), against the floor of the same run: the iconv command encoding the
+// editor's text to Shift-JIS into a file, which no analysis of that text can
+// avoid. Rounds alternate the two; the report gives the median of each and of
+// their pairwise ratios. The memory the open document costs is its growth of
+// the resident set, divided by the size of the text the editor sent.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -94,8 +94,14 @@ int main() {
     const std::string uri = kora::lsp::UriFromPath(source);
 
     size_t published = 0;
+    size_t published_bytes = 0;
+    // Each message is made into the text the server writes out, as its loop does.
     kora::lsp::LanguageServer server([&](const json& message) {
-        if (message.value("method", "") == "textDocument/publishDiagnostics") ++published;
+        const std::string text =
+            message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        if (message.value("method", "") != "textDocument/publishDiagnostics") return;
+        ++published;
+        published_bytes = text.size();
     });
     auto now = Clock::now();
     server.Handle(
@@ -142,6 +148,7 @@ int main() {
     }
     std::printf("story             %8.1f MB UTF-8, 1850 scenes, %d lines\n", story.size() / 1e6,
                 1850 * 63 + 1);
+    std::printf("diagnostics       %8.1f KB of JSON on each edit\n", published_bytes / 1e3);
     std::printf("edit to publish   %8.1f ms (median of 9; the %lld ms pause not counted)\n",
                 Median(server_ms),
                 static_cast<long long>(kora::lsp::LanguageServer::kDebounce.count()));
