@@ -55,11 +55,22 @@ MapTiles::Block MapTiles::Missing(const Block& wanted) {
     return missing;
 }
 
-void MapTiles::Add(const Block& block, const QImage& picture) {
+std::vector<QImage> MapTiles::Cut(const Block& block, const QImage& picture) {
+    std::vector<QImage> tiles;
+    for (int row = 0; row < block.rows; ++row) {
+        for (int col = 0; col < block.cols; ++col)
+            tiles.push_back(picture.copy(col * kPixels, row * kPixels, kPixels, kPixels));
+    }
+    return tiles;
+}
+
+void MapTiles::Add(const Block& block, std::vector<QImage> tiles) {
+    if (tiles.size() != static_cast<size_t>(block.cols) * block.rows) return;
+    auto next = tiles.begin();
     for (int row = 0; row < block.rows; ++row) {
         for (int col = 0; col < block.cols; ++col) {
             Tile& tile = tiles_[Key(block.zoom, block.col + col, block.row + row)];
-            tile.image = picture.copy(col * kPixels, row * kPixels, kPixels, kPixels);
+            tile.image = std::move(*next++);
             tile.wanted = now_;
         }
     }

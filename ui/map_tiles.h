@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <tuple>
+#include <vector>
 
 class QPainter;
 
@@ -43,8 +44,11 @@ class MapTiles {
     // whole, every such tile of the part around it where a scroll goes
     // next; empty when both are whole. The tiles of both count as just wanted.
     Block NextToPaint(const Block& sight, const Block& around);
-    // Takes the block's picture (its Part() painted at its zoom) as tiles.
-    void Add(const Block& block, const QImage& picture);
+    // The block's picture (its Part() painted at its zoom) cut into its
+    // tiles, row by row: the work of a painting thread.
+    static std::vector<QImage> Cut(const Block& block, const QImage& picture);
+    // Takes the block's tiles as Cut gives them.
+    void Add(const Block& block, std::vector<QImage> tiles);
     // Whether every tile of the block is painted.
     bool Holds(const Block& block) const;
     // Draws the tiles at the zoom that meet the target part of the map.

@@ -139,13 +139,14 @@ void StoryMapView::PaintTiles() {
     const int generation = picture_generation_;
     QThread* thread =
         CreateBackgroundThread([this, svg = svg_, size = map.size(), block, generation] {
-            QImage image = PaintMapPart(*svg, size, block.Part(), block.zoom);
+            std::vector<QImage> tiles =
+                MapTiles::Cut(block, PaintMapPart(*svg, size, block.Part(), block.zoom));
             QMetaObject::invokeMethod(
                 this,
-                [this, image = std::move(image), block, generation] {
+                [this, tiles = std::move(tiles), block, generation]() mutable {
                     painting_ = false;
                     if (generation != picture_generation_ || map_ == nullptr) return;
-                    tiles_.Add(block, image);
+                    tiles_.Add(block, std::move(tiles));
                     map_->update(block.Part());
                     emit SightPainted();
                     PaintTiles();
