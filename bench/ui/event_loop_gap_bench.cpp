@@ -5,7 +5,13 @@
 // also times the same compile by the core alone. It prints figures and never
 // fails on time.
 //
-//   event_loop_gap_bench [SCENES]
+// The floor is the `cyclictest` command (Debian's rt-tests) at the normal
+// scheduling policy, run after each measure for as long: how late a plain
+// program that sleeps a millisecond at a time wakes up on this machine at
+// that moment. Measures and floors alternate for ROUNDS rounds; the report
+// gives the median and worst of each and the median of the pairwise ratios.
+//
+//   event_loop_gap_bench [SCENES [ROUNDS]]
 #include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
@@ -15,14 +21,20 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/shift_jis.h"
 #include "tests/ui/window_harness.h"
@@ -193,6 +205,81 @@ Gap Measure(const std::function<void()>& command, const std::function<bool()>& d
             probe.LongestBusyNs()};
 }
 
+// One command of the window measured each round, with its figures.
+struct Phase {
+    Phase(const char* name, std::function<void()> command, std::function<bool()> done)
+        : name(name), command(std::move(command)), done(std::move(done)) {}
+    const char* name;
+    std::function<void()> command;
+    std::function<bool()> done;
+    std::vector<double> late_ms, busy_ms, floor_ms;
+};
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double Worst(const std::vector<double>& values) {
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+std::string LoadAverage() {
+    QFile load("/proc/loadavg");
+    return load.open(QIODevice::ReadOnly) ? load.readLine().toStdString() : "?\n";
+}
+
+// How late, at worst, cyclictest's one thread woke from its 1 ms sleeps
+// during about `ms` milliseconds; 0 when it could not be run.
+double FloorLatenessMs(qint64 ms) {
+    QProcess floor;
+    floor.start("cyclictest", {"--quiet", "--laptop", "--threads=1", "--interval=1000",
+                               "--loops=" + QString::number(std::max<qint64>(ms, 100))});
+    if (!floor.waitForFinished(-1)) return 0;
+    const QRegularExpressionMatch max =
+        QRegularExpression("Max:\\s*(\\d+)").match(QString::fromLocal8Bit(floor.readAll()));
+    return max.hasMatch() ? max.captured(1).toDouble() / 1000 : 0;
+}
+
+// Zooms the map in and scrolls it down and across a screen's fifth every
+// 16 ms for two seconds, then holds it still for half a second while the
+// sharp picture of the last sight is painted.
+class ScrollThrough {
+  public:
+    explicit ScrollThrough(kora::StoryMapView& view) : view_(view) {
+        timer_.setInterval(16);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Step(); });
+    }
+    void Start() {
+        view_.FitToWindow();
+        for (int i = 0; i < 3; ++i) view_.ZoomIn();
+        view_.verticalScrollBar()->setValue(0);
+        view_.horizontalScrollBar()->setValue(0);
+        steps_ = 0;
+        timer_.start();
+    }
+    bool Done() const { return !timer_.isActive(); }
+
+  private:
+    static constexpr int kMoves = 125;
+    static constexpr int kStill = 30;
+
+    void Step() {
+        if (++steps_ >= kMoves + kStill) timer_.stop();
+        if (steps_ > kMoves) return;
+        QScrollBar& down = *view_.verticalScrollBar();
+        QScrollBar& across = *view_.horizontalScrollBar();
+        down.setValue(down.value() < down.maximum() ? down.value() + view_.height() / 5 : 0);
+        across.setValue(across.value() < across.maximum() ? across.value() + view_.width() / 5 : 0);
+    }
+
+    kora::StoryMapView& view_;
+    QTimer timer_;
+    int steps_ = 0;
+};
+
 void Report(const char* what, const Gap& gap) {
     std::printf(
         "%-10s %6lld ms, %7ld event-loop passes, longest gap %7.1f ms (ended %lld ms in), "
@@ -208,6 +295,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName("kora");
     const int scenes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1890;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
 
     if (!QFile::exists(QString(KORA_PROGRAM_DIR) + "/pilrc") ||
         !QFile::exists(QString(KORA_PROGRAM_DIR) + "/build-prc")) {
@@ -244,29 +332,74 @@ int main(int argc, char** argv) {
         QDir::setCurrent(previous_folder);
     }
 
-    // Through the main window: a compile, a check and a map of the story,
-    // each measured from the command until the window shows its end.
+    // Through the main window: a compile, a check, a map of the story and
+    // a scroll through it zoomed in, each measured from the command until
+    // the window shows its end, and after each the floor for as long.
     WindowHarness harness;
     harness.session.Start("");
     Fill(harness.Window(), PrepareSource(root, "window", scenario));
     kora::MainWindow& window = harness.Window();
     const auto idle = [&] { return !harness.state.IsBusy; };
-    const Gap compile = Measure([&] { window.Command1->click(); }, idle);
-    QDir::setCurrent(previous_folder);
-    Report("compile", compile);
-    PrintMessages("window", harness.ui.messages);
-    const Gap check = Measure([&] { window.MENU_CHECK->trigger(); }, idle);
-    Report("check", check);
-    const Gap map = Measure([&] { window.MENU_STORYMAP->trigger(); },
-                            [&] {
-                                if (window.StoryMap().IsDrawing()) return false;
-                                // The first paint of the map belongs to its showing.
-                                window.StoryMap().MapView->viewport()->repaint();
-                                return true;
-                            });
-    Report("story map", map);
+    const bool have_floor = !QStandardPaths::findExecutable("cyclictest").isEmpty();
+    if (!have_floor) std::printf("cyclictest is not installed (Debian: rt-tests): no floor\n");
+    const QString built =
+        QFileInfo(window.Text(kora::TextField::SourceFile).c_str()).path() + "/story.prc";
+    std::vector<Phase> phases = {
+        // Each round builds anew: the question about replacing the last
+        // build would be answered No and end the compile early.
+        {"compile",
+         [&] {
+             QFile::remove(built);
+             window.Command1->click();
+         },
+         idle},
+        {"check", [&] { window.MENU_CHECK->trigger(); }, idle},
+        {"story map", [&] { window.MENU_STORYMAP->trigger(); },
+         [&] {
+             if (window.StoryMap().IsDrawing()) return false;
+             // The first paint of the map belongs to its showing.
+             window.StoryMap().MapView->viewport()->repaint();
+             return true;
+         }},
+    };
+    ScrollThrough scroll(*window.StoryMap().MapView);
+    phases.push_back({"map scroll", [&] { scroll.Start(); }, [&] { return scroll.Done(); }});
+    for (int round = 1; round <= rounds; ++round) {
+        std::printf("round %d of %d, load %s", round, rounds, LoadAverage().c_str());
+        for (Phase& phase : phases) {
+            const Gap gap = Measure(phase.command, phase.done);
+            QDir::setCurrent(previous_folder);
+            Report(phase.name, gap);
+            phase.late_ms.push_back(gap.longest_ns / 1e6 - 1);
+            phase.busy_ms.push_back(gap.longest_busy_ns / 1e6);
+            if (!have_floor) continue;
+            phase.floor_ms.push_back(FloorLatenessMs(gap.elapsed_ms));
+            std::printf("%-10s floor: cyclictest for as long, latest wake-up %7.1f ms late\n", "",
+                        phase.floor_ms.back());
+        }
+        PrintMessages("window", harness.ui.messages);
+        harness.ui.messages.clear();
+    }
+
     std::printf(
-        "goal: a longest gap of at most 16 ms for each (on a loaded machine the gap also holds "
-        "the time the window's thread waited for a processor; the busy stretch does not)\n");
+        "\nlateness = longest gap less the probe's 1 ms tick, median and worst of %d rounds; "
+        "ratio = median of the rounds' lateness / floor\n",
+        rounds);
+    for (Phase& phase : phases) {
+        std::vector<double> ratios;
+        for (size_t i = 0; i < phase.floor_ms.size(); ++i)
+            ratios.push_back(phase.late_ms[i] / std::max(phase.floor_ms[i], 0.001));
+        std::printf("%-10s lateness %7.1f ms (worst %7.1f), busy %6.1f ms (worst %6.1f)",
+                    phase.name, Median(phase.late_ms), Worst(phase.late_ms), Median(phase.busy_ms),
+                    Worst(phase.busy_ms));
+        if (!ratios.empty())
+            std::printf(", floor %7.1f ms (worst %7.1f), ratio %5.2f", Median(phase.floor_ms),
+                        Worst(phase.floor_ms), Median(ratios));
+        std::printf("\n");
+    }
+    std::printf(
+        "goal: a longest gap of at most 16 ms for each; the floor is how late a plain program "
+        "that only sleeps 1 ms at a time wakes on this machine meanwhile (a lateness the window "
+        "cannot beat)\n");
     return 0;
 }
