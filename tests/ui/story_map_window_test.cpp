@@ -16,6 +16,7 @@
 
 #include "tests/storymap/story_fixture.h"
 #include "tests/ui/window_harness.h"
+#include "ui/map_tiles.h"
 #include "ui/story_map_picture.h"
 #include "ui/story_map_view.h"
 #include "ui/story_map_window.h"
@@ -147,6 +148,7 @@ class StoryMapWindowTest : public QObject {
     void largeStoryIsAnOverviewWhoseBoxesOpenTheirDetail();
     void answersAndClosesWhileTheMapIsDrawn();
     void sightTurnsSharpAfterZoomAndScroll();
+    void tilesBeyondTheLimitGoLeastRecentlyWantedFirst();
 };
 
 void StoryMapWindowTest::drawsEverySceneOfTheStory() {
@@ -427,6 +429,28 @@ void StoryMapWindowTest::sightTurnsSharpAfterZoomAndScroll() {
     down.setValue(down.value() + view.viewport()->height() / 2);
     QVERIFY(view.SightIsSharp());
     QVERIFY(ShareUnlikeDirectPainting(view, *svg, size) < 0.01);
+}
+
+void StoryMapWindowTest::tilesBeyondTheLimitGoLeastRecentlyWantedFirst() {
+    // Looks at blocks of 10 × 10 tiles (100 each; the limit holds 244) and
+    // paints what each look lacks.
+    MapTiles tiles;
+    auto look = [&](int col, int row, int cols = 10, int rows = 10) {
+        const MapTiles::Block sight{1, col, row, cols, rows};
+        const MapTiles::Block missing = tiles.NextToPaint(sight, sight);
+        if (!missing.Empty())
+            tiles.Add(missing, std::vector<QImage>(size_t(missing.cols) * missing.rows));
+        return sight;
+    };
+    const MapTiles::Block a = look(0, 0), b = look(100, 0), c = look(200, 0);
+    QVERIFY(tiles.Holds(c) && tiles.Holds(b) && !tiles.Holds(a));
+    QVERIFY(tiles.HeldPixels() <= MapTiles::kMostPixels);
+    look(100, 0);  // b again: c is now the least recently wanted
+    const MapTiles::Block d = look(300, 0);
+    QVERIFY(tiles.Holds(d) && tiles.Holds(b) && !tiles.Holds(c));
+    // A sight larger than the limit is kept whole while it is the last look.
+    const MapTiles::Block e = look(0, 100, 20, 15);
+    QVERIFY(tiles.Holds(e));
 }
 
 QTEST_MAIN(StoryMapWindowTest)
