@@ -80,6 +80,12 @@ StoryMapView::~StoryMapView() {
 void StoryMapView::Clear() {
     canvas_.clear();
     map_ = nullptr;
+    // A large map's SVG document takes a while to take apart: the view's
+    // reference goes on a thread (a painting under way may hold the last).
+    if (svg_) {
+        threads_.Start(this,
+                       CreateBackgroundThread([svg = std::move(svg_)]() mutable { svg.reset(); }));
+    }
     svg_.reset();
     tiles_.Clear();
     ++picture_generation_;
@@ -138,9 +144,10 @@ void StoryMapView::PaintTiles() {
     painting_ = true;
     const int generation = picture_generation_;
     QThread* thread =
-        CreateBackgroundThread([this, svg = svg_, size = map.size(), block, generation] {
+        CreateBackgroundThread([this, svg = svg_, size = map.size(), block, generation]() mutable {
             std::vector<QImage> tiles =
                 MapTiles::Cut(block, PaintMapPart(*svg, size, block.Part(), block.zoom));
+            svg.reset();  // where it was the last, taken apart here
             QMetaObject::invokeMethod(
                 this,
                 [this, tiles = std::move(tiles), block, generation]() mutable {
