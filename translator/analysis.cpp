@@ -25,13 +25,29 @@ int32_t ColumnOf(std::string_view line, size_t index) {
     return column;
 }
 
-// The first of the characters at or after from, a byte that starts a
-// character; npos when none is. The characters are ASCII.
-size_t FindCharacter(std::string_view line, std::string_view characters, size_t from) {
-    for (size_t i = from; i < line.size(); i += CharacterBytes(line, i))
-        if (characters.find(line[i]) != std::string_view::npos) return i;
-    return std::string_view::npos;
-}
+// The columns of characters of one line asked for in increasing order, the
+// line walked once: ColumnOf for each index.
+class ColumnCounter {
+  public:
+    explicit ColumnCounter(std::string_view line) : line_(line) {}
+    int32_t At(size_t index) {
+        if (index < at_) {
+            at_ = 0;
+            column_ = 1;
+        }
+        while (at_ < index && at_ < line_.size()) {
+            at_ += CharacterBytes(line_, at_);
+            if (line_[at_ - 1] == '\\' && at_ < line_.size() && line_[at_] == '\\') ++at_;
+            ++column_;
+        }
+        return column_;
+    }
+
+  private:
+    std::string_view line_;
+    size_t at_ = 0;
+    int32_t column_ = 1;
+};
 
 // Whether the escaped Shift-JIS text starts or ends with a blank: a space, a
 // tab or the full-width space.
@@ -114,15 +130,6 @@ std::u32string NarrowAscii(std::u32string_view text) {
     return narrow;
 }
 
-// True for a double-byte code page 932 character outside JIS X 0208: the
-// NEC special characters (row 13), the unassigned rows 9 to 15, the
-// user-defined area and the IBM extensions.
-bool IsOutsideJisX0208(unsigned char lead, unsigned char trail) {
-    if (lead >= 0x85 && lead <= 0x87) return true;
-    if (lead == 0x88 && trail < 0x9F) return true;
-    return lead >= 0xED;
-}
-
 }  // namespace
 
 std::vector<std::pair<int32_t, std::string>> CharactersOutsideJisX0208(std::string_view sjis) {
@@ -171,11 +178,15 @@ void ScenarioReader::AddFinding(FindingId id, SourcePlace place,
 }
 
 bool ScenarioReader::IsDefined(std::string_view name) const {
-    return define_index_.count(codes_.Fold(name)) != 0;
+    return FindDefinition(name) != define_index_.end();
 }
 
 // The text as the author wrote it, in UTF-8.
 std::string ScenarioReader::WrittenBytes(std::string_view escaped) const {
+    // ASCII without a backslash is written as it stands.
+    if (std::all_of(escaped.begin(), escaped.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\\'; }))
+        return std::string(escaped);
     return WrittenText(Characters(escaped));
 }
 
@@ -242,59 +253,76 @@ void ScenarioReader::AnalyseText(std::string_view text, std::string_view raw_lin
             AddFinding(FindingId::kFullWidthHash, place, {sign});
     }
     // Only the last "[" before each "]" can open a name without a "[" in it.
-    // Most lines hold no "[" byte at all.
-    const size_t first_open = text.find('[') == std::string_view::npos
-                                  ? std::string_view::npos
-                                  : FindCharacter(text, "[", 0);
-    for (size_t open = first_open; open != std::string_view::npos;) {
-        const size_t close = FindCharacter(text, "[]", open + 1);
-        if (close == std::string_view::npos) break;
-        if (text[close] == '[') {
-            open = close;
+    // The brackets are found by searching for their bytes, as the
+    // substitution finds them: most lines hold none.
+    constexpr size_t npos = std::string_view::npos;
+    size_t open = FindAsciiCharacter(text, '[', 0);
+    size_t close = open == npos ? npos : FindAsciiCharacter(text, ']', open + 1);
+    while (open != npos && close != npos) {
+        const size_t next_open = FindAsciiCharacter(text, '[', open + 1);
+        if (next_open < close) {
+            open = next_open;
             continue;
         }
-        const size_t start = open;
-        const std::string_view name = text.substr(start + 1, close - start - 1);
-        open = FindCharacter(text, "[", close + 1);
-        if (IsDefined(name)) continue;
-        AddFinding(FindingId::kNameUnknown,
-                   {line_number, ColumnOf(text, start), ColumnOf(text, close + 1)},
-                   {WrittenText(Characters(name))});
+        const std::string_view name = text.substr(open + 1, close - open - 1);
+        if (!IsDefined(name)) {
+            AddFinding(FindingId::kNameUnknown,
+                       {line_number, ColumnOf(text, open), ColumnOf(text, close + 1)},
+                       {WrittenText(Characters(name))});
+        }
+        // No "[" stands between this name's "]" and the next "[".
+        open = next_open;
+        if (open != npos) close = FindAsciiCharacter(text, ']', open + 1);
     }
-    if (utf8_source_) return;
+    // The characters outside JIS X 0208 were noticed as the line was read.
+    if (utf8_source_ || !line_outside_jis_x0208_) return;
     for (const auto& [column, character] : CharactersOutsideJisX0208(raw_line))
         AddFinding(FindingId::kNotJis, {line_number, column, column + 1}, {character});
 }
 
 void ScenarioReader::AnalyseCommand(std::string_view line, const CommandLine& command,
                                     int32_t line_number, int32_t code, size_t images_before) {
-    const std::string_view tail = command.Tail;
     const size_t tail_offset = command.TailOffset;
-    const SourcePlace word_place{line_number, 1, ColumnOf(line, command.Word.size() + 1)};
-    const std::string written = "#" + WrittenBytes(command.Word);
+    ColumnCounter columns(line);
+    const SourcePlace word_place{line_number, 1, columns.At(command.Word.size() + 1)};
 
     const CommandEntry* entry = command.Entry;
     if (entry == nullptr) {
         const std::string nearest = NearestCommandName(Characters(command.Word));
-        AddFinding(FindingId::kCommandUnknown, word_place, {written, nearest});
+        AddFinding(FindingId::kCommandUnknown, word_place,
+                   {"#" + WrittenBytes(command.Word), nearest});
         return;
     }
     SceneEntry& scene = SceneTable[SceneCount];
     if (scene.End == SceneEnd::kFallsThrough) scene.End = SceneEndOf(entry->Id);
 
+    // The tail is split once; an argument's value is its text with the
+    // definitions substituted, as ArgumentBytes makes it.
     const int argument_count = static_cast<int>(entry->Arguments.size());
+    const std::vector<SplitArgument> arguments = SplitArguments(command.Tail, argument_count);
+    auto raw = [&arguments](int n) -> std::string_view {
+        return n >= 0 && n < static_cast<int>(arguments.size())
+                   ? std::string_view(arguments[n].Text)
+                   : std::string_view();
+    };
+    auto value_of = [&](int n) { return SubstituteDefinitions(std::string(raw(n))); };
+    std::string written;  // the command as written, made once a finding needs it
+    auto command_written = [&]() -> const std::string& {
+        if (written.empty()) written = "#" + WrittenBytes(command.Word);
+        return written;
+    };
+
     std::vector<SourcePlace> places(argument_count);
     for (int n = 0; n < argument_count; ++n) {
-        ArgumentSpan span;
-        RawArgument(tail, n, &span);
-        places[n] = {line_number, ColumnOf(line, tail_offset + span.Begin),
-                     ColumnOf(line, tail_offset + span.End)};
+        const ArgumentSpan span = arguments[n].Span;
+        places[n] = {line_number, columns.At(tail_offset + span.Begin),
+                     columns.At(tail_offset + span.End)};
         const bool present = span.End > span.Begin;
         const ArgumentKind kind = entry->Arguments[n];
         if (kind != ArgumentKind::kLabel && kind != ArgumentKind::kNumber &&
             kind != ArgumentKind::kColour)
             continue;
-        const std::string argument = ArgumentBytes(tail, n);
+        const std::string argument = value_of(n);
         const std::string_view value = Trimmed(argument);
         switch (kind) {
             case ArgumentKind::kLabel: {
@@ -309,13 +337,13 @@ void ScenarioReader::AnalyseCommand(std::string_view line, const CommandLine& co
                 reference.FromScene = SceneCount;
                 const int first_label = entry->Id == Command::kChoice ? 4 : 3;
                 if (entry->Id == Command::kChoice || entry->Id == Command::kChoice2)
-                    reference.OptionText = WrittenBytes(ArgumentBytes(tail, n - first_label + 1));
+                    reference.OptionText = WrittenBytes(value_of(n - first_label + 1));
                 if (entry->Id == Command::kFlagJump)
                     reference.Condition =
-                        WrittenBytes(RawArgument(tail, 0) + " " + RawArgument(tail, 1));
+                        WrittenBytes(std::string(raw(0)) + " " + std::string(raw(1)));
                 if (entry->Id == Command::kJumpInRect)
                     for (int k = 0; k < 4; ++k)
-                        reference.TapArea[k] = WrittenBytes(Trimmed(RawArgument(tail, k)));
+                        reference.TapArea[k] = WrittenBytes(Trimmed(raw(k)));
                 Model.References.push_back(std::move(reference));
                 reference_labels_.push_back(label);
                 break;
@@ -323,12 +351,12 @@ void ScenarioReader::AnalyseCommand(std::string_view line, const CommandLine& co
             case ArgumentKind::kNumber:
                 if (present && !IsDecimalNumber(value))
                     AddFinding(FindingId::kNotANumber, places[n],
-                               {WrittenBytes(value), written, std::to_string(n + 1)});
+                               {WrittenBytes(value), command_written(), std::to_string(n + 1)});
                 break;
             case ArgumentKind::kColour:
                 if (present && !IsColour(value))
                     AddFinding(FindingId::kNotAColour, places[n],
-                               {WrittenBytes(value), written, std::to_string(n + 1)});
+                               {WrittenBytes(value), command_written(), std::to_string(n + 1)});
                 break;
             default:
                 break;
@@ -338,14 +366,14 @@ void ScenarioReader::AnalyseCommand(std::string_view line, const CommandLine& co
         ImageUse& image = Model.Images[k];
         image.Place = places.empty() ? word_place : places[0];
         if (image.IsLayer) {
-            image.X = WrittenBytes(Trimmed(ArgumentBytes(tail, 1)));
-            image.Y = WrittenBytes(Trimmed(ArgumentBytes(tail, 2)));
+            image.X = WrittenBytes(Trimmed(value_of(1)));
+            image.Y = WrittenBytes(Trimmed(value_of(2)));
         }
         if (image.File.empty()) continue;
         if (!image.IsFound && !image.FileOnDisk.empty())
             AddFinding(FindingId::kPictureCaseTwice, image.Place, {image.File, image.FileOnDisk});
         else if (!image.IsFound)
-            AddFinding(FindingId::kPictureMissing, image.Place, {image.File, written});
+            AddFinding(FindingId::kPictureMissing, image.Place, {image.File, command_written()});
         else if (image.FileOnDisk != image.File)
             AddFinding(FindingId::kPictureCase, image.Place, {image.File, image.FileOnDisk});
     }
@@ -356,7 +384,7 @@ void ScenarioReader::AnalyseCommand(std::string_view line, const CommandLine& co
             entry->Required == argument_count
                 ? std::to_string(argument_count)
                 : std::to_string(entry->Required) + " から " + std::to_string(argument_count);
-        AddFinding(FindingId::kArgumentCount, word_place, {written, count});
+        AddFinding(FindingId::kArgumentCount, word_place, {command_written(), count});
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kora {
 
@@ -54,6 +55,41 @@ inline std::u32string RawArgument(std::u32string_view tail, int n, ArgumentSpan*
 
 inline std::string RawArgument(std::string_view tail, int n, ArgumentSpan* span = nullptr) {
     return RawArgument<char>(tail, n, span);
+}
+
+// The arguments of a command's tail in one pass, each as RawArgument gives
+// it: its text as written and its span. count: the first count of them (those
+// past the last are empty, at the tail's end); npos: every one.
+struct SplitArgument {
+    std::string Text;
+    ArgumentSpan Span;
+};
+
+inline std::vector<SplitArgument> SplitArguments(std::string_view tail,
+                                                 size_t count = std::string_view::npos) {
+    constexpr size_t kNone = std::string_view::npos;
+    if (count == 0) return {};
+    std::vector<SplitArgument> arguments;
+    arguments.reserve(count == kNone ? 8 : count);
+    arguments.push_back(SplitArgument{{}, {kNone, tail.size()}});
+    bool quoted = false;
+    for (size_t i = 0; i < tail.size(); ++i) {
+        const char c = tail[i];
+        if (c == '"') quoted = !quoted;
+        if ((c == ' ' || c == ',') && !quoted) {
+            arguments.back().Span.End = i;
+            if (arguments.size() == count) break;
+            arguments.push_back(SplitArgument{{}, {kNone, tail.size()}});
+            continue;
+        }
+        SplitArgument& argument = arguments.back();
+        if (argument.Span.Begin == kNone) argument.Span.Begin = i;
+        if (c != '"') argument.Text.push_back(c);
+    }
+    if (count != kNone) arguments.resize(count, SplitArgument{{}, {kNone, tail.size()}});
+    for (SplitArgument& argument : arguments)
+        if (argument.Span.Begin == kNone) argument.Span.Begin = argument.Span.End;
+    return arguments;
 }
 
 }  // namespace kora

@@ -18,11 +18,18 @@ std::string ScenarioReader::SubstituteDefinitions(std::string text) const {
     if (define_index_.empty()) return text;
     int32_t next_entry = 1;
     while (true) {
-        auto found = define_index_.find(codes_.Fold(text));
+        auto found = FindDefinition(text);
         if (found == define_index_.end() || found->second < next_entry) return text;
         text = definitions_[found->second].Value;
         next_entry = found->second + 1;
     }
+}
+
+std::unordered_map<std::string, int32_t>::const_iterator ScenarioReader::FindDefinition(
+    std::string_view text) const {
+    if (text.size() >= name_lengths_.size() || !name_lengths_[text.size()])
+        return define_index_.end();
+    return define_index_.find(codes_.Fold(text));
 }
 
 bool ScenarioReader::HasArgument(std::string_view tail, int n) const {
@@ -45,6 +52,8 @@ int16_t ScenarioReader::AddDefinition(std::string_view line) {
     DefineTable[index] = DefineEntry{Characters(name), Characters(value)};
     definitions_.resize(index + 1);
     definitions_[index] = Definition{value, CountCharacters(value)};
+    if (name_lengths_.size() <= folded.size()) name_lengths_.resize(folded.size() + 1);
+    name_lengths_[folded.size()] = true;
     define_index_.emplace(std::move(folded), index);
     ++NextDefine;
     return static_cast<int16_t>(index);

@@ -213,6 +213,7 @@ bool ScenarioReader::ReadLine(std::string_view raw_line, int32_t line_number) {
         return false;
     }
     line_.clear();
+    line_outside_jis_x0208_ = false;
     FindingId fault = FindingId::kNotShiftJis;
     bool read = false;
     if (utf8_source_) {
@@ -222,10 +223,10 @@ bool ScenarioReader::ReadLine(std::string_view raw_line, int32_t line_number) {
             fault = FindingId::kNotUtf8;
         else if (encoded = UnicodeToShiftJis(*decoded); !encoded)
             fault = FindingId::kNotShiftJisCharacter;
-        else if ((read = codes_.AppendEscaped(*encoded, line_)))
-            shift_jis_line_ = std::move(*encoded);
+        else
+            read = codes_.AppendEscaped(*encoded, line_);
     } else {
-        read = codes_.AppendEscaped(raw_line, line_);
+        read = codes_.AppendEscaped(raw_line, line_, &line_outside_jis_x0208_);
         if (!read && SourceLooksLikeUtf8()) fault = FindingId::kNotShiftJisLooksUtf8;
     }
     if (!read) Fault(fault, {line_number, 0, 0});
@@ -236,14 +237,13 @@ bool ScenarioReader::ReadLine(std::string_view raw_line, int32_t line_number) {
 // says how).
 bool ScenarioReader::ProcessLine(std::string_view raw_line, int32_t line_number) {
     fault_code_ = kNoError;
-    const bool read = ReadLine(raw_line, line_number);
-    if (options_.LineObserver != nullptr) {
-        const std::string_view shift_jis = !read          ? std::string_view()
-                                           : utf8_source_ ? shift_jis_line_
-                                                          : raw_line;
-        options_.LineObserver->Line(line_number, shift_jis);
+    if (SourceLineObserver* observer = options_.LineObserver) {
+        if (utf8_source_)
+            observer->Utf8Line(line_number, raw_line);
+        else
+            observer->Line(line_number, raw_line);
     }
-    if (!read) return false;
+    if (!ReadLine(raw_line, line_number)) return false;
     const std::string_view line = line_;
     if (line.empty() || StartsWith(line, "//")) return true;
 

@@ -153,6 +153,13 @@ class ScenarioReader {
     // Folded name (Shift-JIS) -> index in DefineTable; names are unique
     // without regard to case.
     std::unordered_map<std::string, int32_t> define_index_;
+    // The byte lengths of the definitions' names (folding keeps a text's
+    // length), so that most texts are known to name none without folding.
+    std::vector<bool> name_lengths_;
+    // The index of the definition named by text (Shift-JIS, escaped) in
+    // define_index_, or its end.
+    std::unordered_map<std::string, int32_t>::const_iterator FindDefinition(
+        std::string_view text) const;
     // The values of DefineTable as the reader substitutes them.
     std::vector<Definition> definitions_;
     // The source began with the UTF-8 byte-order mark.
@@ -160,8 +167,8 @@ class ScenarioReader {
     // The source line being read, as read and escaped.
     int32_t line_number_ = 0;
     std::string line_;
-    // A UTF-8 source's line turned into Shift-JIS, for the line observer.
-    std::string shift_jis_line_;
+    // A character of the line as written lies outside JIS X 0208.
+    bool line_outside_jis_x0208_ = false;
     // The reading fault of the line being read (bytes that do not read, a
     // line too long): its code and message, which a stop for that code says
     // in place of the code's text.

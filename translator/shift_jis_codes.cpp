@@ -122,7 +122,8 @@ ShiftJisCodes::ShiftJisCodes()
     }
 }
 
-bool ShiftJisCodes::AppendEscaped(std::string_view line, std::string& out) const {
+bool ShiftJisCodes::AppendEscaped(std::string_view line, std::string& out,
+                                  bool* outside_jis_x0208) const {
     // A character's preferred code and its escape take at most three bytes
     // for every byte it was written with.
     const size_t before = out.size();
@@ -130,6 +131,7 @@ bool ShiftJisCodes::AppendEscaped(std::string_view line, std::string& out) const
     char* write = out.data() + before;
     const auto* read = reinterpret_cast<const unsigned char*>(line.data());
     const auto* const end = read + line.size();
+    bool outside = false;
     while (read < end) {
         const unsigned char byte = *read;
         if (byte < 0x80) {  // ASCII is its own preferred code
@@ -141,6 +143,10 @@ bool ShiftJisCodes::AppendEscaped(std::string_view line, std::string& out) const
         uint16_t code;
         if (IsLeadByte(byte)) {
             if (read + 1 >= end) return false;
+            // Lead bytes 0x85 to 0x88 and from 0xED are rare: one test of
+            // the byte passes over the others.
+            if (byte >= 0xED || (byte >= 0x85 && byte <= 0x88)) [[unlikely]]
+                outside = outside || IsOutsideJisX0208(byte, read[1]);
             code = pair_code_[PairIndex(byte, read[1])];
             read += 2;
         } else {
@@ -153,6 +159,7 @@ bool ShiftJisCodes::AppendEscaped(std::string_view line, std::string& out) const
         if ((code & 0xFF) == 0x5C) *write++ = '\\';
     }
     out.resize(static_cast<size_t>(write - out.data()));
+    if (outside_jis_x0208 != nullptr) *outside_jis_x0208 = outside;
     return true;
 }
 

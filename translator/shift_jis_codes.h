@@ -25,6 +25,15 @@ inline size_t CharacterBytes(std::string_view text, size_t index) {
     return IsLeadByte(static_cast<unsigned char>(text[index])) && index + 1 < text.size() ? 2 : 1;
 }
 
+// True for a double-byte code page 932 character outside JIS X 0208: the
+// NEC special characters (row 13), the unassigned rows 9 to 15, the
+// user-defined area and the IBM extensions.
+inline bool IsOutsideJisX0208(unsigned char lead, unsigned char trail) {
+    if (lead >= 0x85 && lead <= 0x87) return true;
+    if (lead == 0x88 && trail < 0x9F) return true;
+    return lead >= 0xED;
+}
+
 // Whether the byte at index starts a character. A byte outside the lead-byte
 // range always ends a character, so the lead-range bytes after the last such
 // byte before index pair up from there.
@@ -33,6 +42,15 @@ inline bool StartsCharacter(std::string_view text, size_t index) {
     while (leads < index && IsLeadByte(static_cast<unsigned char>(text[index - 1 - leads])))
         ++leads;
     return leads % 2 == 0;
+}
+
+// The first byte c at or after from that is a character of its own, found
+// by searching for the byte: c is ASCII, and may also be the second byte of
+// a double-byte character. npos when none is.
+inline size_t FindAsciiCharacter(std::string_view text, char c, size_t from) {
+    for (size_t at = text.find(c, from); at != std::string_view::npos; at = text.find(c, at + 1))
+        if (StartsCharacter(text, at)) return at;
+    return std::string_view::npos;
 }
 
 // Characters in the text, each counted once.
@@ -50,8 +68,10 @@ class ShiftJisCodes {
     // Appends the line's characters to out, each in its preferred code and
     // followed by a backslash when that code ends in the byte 0x5C (the
     // escaping of EscapeBackslashBytes). False when a byte is not Shift-JIS;
-    // out then holds part of the line.
-    bool AppendEscaped(std::string_view line, std::string& out) const;
+    // out then holds part of the line. outside_jis_x0208, when given, is set
+    // to whether a character of the line as written lies outside JIS X 0208.
+    bool AppendEscaped(std::string_view line, std::string& out,
+                       bool* outside_jis_x0208 = nullptr) const;
 
     // The characters of Shift-JIS text read by AppendEscaped (every code a
     // preferred one). A byte that is no character reads as U+FFFD.

@@ -23,19 +23,6 @@ size_t AppendQuoteEscaped(std::string_view item, std::string& out) {
 
 }  // namespace
 
-namespace {
-
-// The first "[" or "]" (c) at or after from that is a character of its own:
-// the byte also occurs as the second byte of double-byte characters. npos
-// when none is.
-size_t FindBracket(std::string_view text, char c, size_t from) {
-    for (size_t at = text.find(c, from); at != std::string_view::npos; at = text.find(c, at + 1))
-        if (StartsCharacter(text, at)) return at;
-    return std::string_view::npos;
-}
-
-}  // namespace
-
 // Replaces every bracketed name that matches a definition by "[" value "]".
 // Each "[" is judged on its own; inserted values are never scanned again.
 // characters is the count of the text's characters. Stops growing the text
@@ -45,9 +32,9 @@ std::optional<size_t> ScenarioReader::SubstituteBrackets(std::string& text, size
                                                          size_t limit) const {
     if (define_index_.empty()) return std::nullopt;
     const std::string_view source = text;
-    size_t open = FindBracket(source, '[', 0);
+    size_t open = FindAsciiCharacter(source, '[', 0);
     if (open == std::string_view::npos) return std::nullopt;
-    size_t close = FindBracket(source, ']', open + 1);
+    size_t close = FindAsciiCharacter(source, ']', open + 1);
 
     // The text between replacements is copied as it stands. The result's
     // characters are the text's, plus what each value brings, less the name
@@ -61,13 +48,13 @@ std::optional<size_t> ScenarioReader::SubstituteBrackets(std::string& text, size
     size_t counted_characters = 0;  // those characters
     while (open != std::string_view::npos && close != std::string_view::npos) {
         if (close < open) {
-            close = FindBracket(source, ']', open + 1);
+            close = FindAsciiCharacter(source, ']', open + 1);
             continue;
         }
         const std::string_view name = source.substr(open + 1, close - open - 1);
-        const auto found = define_index_.find(codes_.Fold(name));
+        const auto found = FindDefinition(name);
         if (found == define_index_.end()) {
-            open = FindBracket(source, '[', open + 1);
+            open = FindAsciiCharacter(source, '[', open + 1);
             continue;
         }
         const Definition& definition = definitions_[found->second];
@@ -88,7 +75,7 @@ std::optional<size_t> ScenarioReader::SubstituteBrackets(std::string& text, size
             }
         }
         // A "[" inside the replaced name opens nothing.
-        open = FindBracket(source, '[', copied);
+        open = FindAsciiCharacter(source, '[', copied);
     }
     if (!replaced) return std::nullopt;
     result.append(source.substr(copied));

@@ -161,13 +161,16 @@ class RecordingLines : public SourceLineObserver {
     void Line(int32_t number, std::string_view shift_jis_line) override {
         lines.emplace_back(number, std::string(shift_jis_line));
     }
+    void Utf8Line(int32_t number, std::string_view utf8_line) override {
+        lines.emplace_back(number, "UTF-8 " + std::string(utf8_line));
+    }
     std::vector<std::pair<int32_t, std::string>> lines;
 };
 
-// The observer sees each line once, in order, as Shift-JIS without its end,
-// however the lines end and wherever the file's blocks are cut; a line that
-// cannot be read is seen empty, and a UTF-8 source's lines as Shift-JIS.
-TEST_F(ScenarioReaderTest, TheLineObserverSeesEveryLineOnceAsShiftJis) {
+// The observer sees each line once, in order, as read without its end,
+// however the lines end and wherever the file's blocks are cut, a line that
+// cannot be read too; a UTF-8 source's lines go to Utf8Line.
+TEST_F(ScenarioReaderTest, TheLineObserverSeesEveryLineOnceAsRead) {
     const std::string a = ToShiftJis("あ"), so = ToShiftJis("ソ[x]");
     const struct {
         std::string source;
@@ -175,8 +178,8 @@ TEST_F(ScenarioReaderTest, TheLineObserverSeesEveryLineOnceAsShiftJis) {
     } cases[] = {
         {":s\r\n" + a + "\r" + so + "\n\r\n#END",
          {{1, ":s"}, {2, a}, {3, so}, {4, ""}, {5, "#END"}}},
-        {":s\r\n\x81\x7f\r\nz\r\n", {{1, ":s"}, {2, ""}, {3, "z"}}},
-        {"\xEF\xBB\xBF:s\r\nあ\r\n", {{1, ":s"}, {2, a}}},
+        {":s\r\n\x81\x7f\r\nz\r\n", {{1, ":s"}, {2, "\x81\x7f"}, {3, "z"}}},
+        {"\xEF\xBB\xBF:s\r\nあ\r\n", {{1, "UTF-8 :s"}, {2, "UTF-8 あ"}}},
     };
     for (const auto& c : cases) {
         RecordingLines seen;
