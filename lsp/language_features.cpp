@@ -25,8 +25,13 @@ Position PositionOf(const json& position) {
     return Position{position.at("line").get<int32_t>(), position.at("character").get<int32_t>()};
 }
 
+// Positions and ranges are built member by member: an initializer list makes
+// and copies temporary arrays first, and every finding has a range.
 json PositionJson(Position position) {
-    return json{{"line", position.Line}, {"character", position.Character}};
+    json result(json::value_t::object);
+    result["line"] = position.Line;
+    result["character"] = position.Character;
+    return result;
 }
 
 std::u32string Characters(std::string_view utf8) {
@@ -289,7 +294,10 @@ json QuickFix(const std::string& title, const json& diagnostic, const std::strin
 }  // namespace
 
 json RangeJson(Range range) {
-    return json{{"start", PositionJson(range.Start)}, {"end", PositionJson(range.End)}};
+    json result(json::value_t::object);
+    result["start"] = PositionJson(range.Start);
+    result["end"] = PositionJson(range.End);
+    return result;
 }
 
 json RangeOfPlace(const TextDocument& text, const SourcePlace& place) {
@@ -304,8 +312,8 @@ json RangeOfPlace(const TextDocument& text, const SourcePlace& place) {
 
 namespace {
 
-// Built member by member: an initializer list would copy the range and the
-// message, and a story can have thousands of findings on every edit.
+// Built member by member, like the range: a story can have thousands of
+// findings on every edit.
 json DiagnosticJson(const Diagnostic& d, json range, const std::string& prefix) {
     std::string message;
     message.reserve(prefix.size() + d.Message.size() + 1 + d.Hint.size());
