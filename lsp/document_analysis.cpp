@@ -27,6 +27,8 @@ void AnalyseSource(const std::string& source_path, const ShiftJisMirror& text,
     // reads them, and they are as large as the source. (Assigning an empty
     // string would keep the buffer.)
     std::string().swap(analysis.Model.Items);
+    // The reader's findings live on in the report.
+    std::vector<Diagnostic>().swap(analysis.Model.Diagnostics);
 #ifdef __GLIBC__
     // The reading's scratch memory goes back to the system: an editor keeps
     // the server running for hours, and the allocator would otherwise hold

@@ -18,7 +18,7 @@ namespace kora::lsp {
 struct Analysis {
     std::string SourcePath;   // the file the text stands for
     std::string ProjectPath;  // the project file beside it, empty without one
-    Scenario Model;
+    Scenario Model;           // without the script's items and the findings (those are in Report)
     CheckReport Report;
 };
 
