@@ -12,6 +12,16 @@ namespace kora::lsp {
 void AnalyseSource(const std::string& source_path, const ShiftJisMirror& text,
                    const SeverityChoices& choices, PictureJudgements& pictures,
                    Analysis& analysis) {
+#ifdef __GLIBC__
+    // Buffers of 256 KB and more (the reader's items, copies of the text) are
+    // mapped on their own and go back to the system as soon as they are
+    // freed, so the memory an analysis leaves with the allocator stays small
+    // and is used again by the next one without faulting it in afresh.
+    // (Handing every free page back after each analysis kept the resident
+    // set a fifth lower but faulted twice as many pages in on every edit.)
+    static const bool large_buffers_apart = mallopt(M_MMAP_THRESHOLD, 256 << 10) == 1;
+    (void)large_buffers_apart;
+#endif
     analysis.Model = Scenario{};
     analysis.Report = CheckReport{};
     analysis.SourcePath = source_path;
@@ -29,12 +39,6 @@ void AnalyseSource(const std::string& source_path, const ShiftJisMirror& text,
     std::string().swap(analysis.Model.Items);
     // The reader's findings live on in the report.
     std::vector<Diagnostic>().swap(analysis.Model.Diagnostics);
-#ifdef __GLIBC__
-    // The reading's scratch memory goes back to the system: an editor keeps
-    // the server running for hours, and the allocator would otherwise hold
-    // on to the peak of every analysis.
-    malloc_trim(0);
-#endif
 }
 
 }  // namespace kora::lsp

@@ -5,7 +5,8 @@
 // editor's text to Shift-JIS into a file, which no analysis of that text can
 // avoid. Rounds alternate the two; the report gives the median of each and of
 // their pairwise ratios. The memory the open document costs is its growth of
-// the resident set, divided by the size of the text the editor sent.
+// the resident set, divided by the size of the text the editor sent, once
+// opened and again after the edits.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -146,6 +147,7 @@ int main() {
         floor_ms.push_back(floor);
         ratios.push_back(took / floor);
     }
+    const long edited = ResidentKilobytes();
     std::printf("story             %8.1f MB UTF-8, 1850 scenes, %d lines\n", story.size() / 1e6,
                 1850 * 63 + 1);
     std::printf("diagnostics       %8.1f KB of JSON on each edit\n", published_bytes / 1e3);
@@ -156,5 +158,7 @@ int main() {
     std::printf("ratio             %8.2f (median of pairwise ratios)\n", Median(ratios));
     std::printf("open document     %8.1f MB resident, %.2f x the text\n", (after - before) / 1e3,
                 (after - before) * 1e3 / story.size());
+    std::printf("after the edits   %8.1f MB resident, %.2f x the text\n", (edited - before) / 1e3,
+                (edited - before) * 1e3 / story.size());
     return 0;
 }
