@@ -6,6 +6,7 @@
 
 #include "check/picture_check.h"
 #include "check/scenario_traps.h"
+#include "check/trap_lines.h"
 #include "platform/file_helpers.h"
 #include "platform/native_path.h"
 #include "platform/shift_jis.h"
@@ -136,8 +137,12 @@ CheckReport CheckScenario(const std::string& source_path, const CompileSettings&
     Scenario read_scenario;
     Scenario& scenario = held && held->Model ? *held->Model : read_scenario;
     const std::string_view source = held ? held->Bytes : std::string_view(file_bytes);
+    // The traps are searched in the lines as they are read.
+    TrapSearch traps;
+    TrapLines trap_lines(traps);
+    options.LineObserver = &trap_lines;
     scenario = ReadScenario(source, options);
-    for (Diagnostic& d : ScenarioTraps(scenario, source)) report.Add(source_path, std::move(d));
+    for (Diagnostic& d : traps.Finish(scenario)) report.Add(source_path, std::move(d));
     file_bytes = std::string();
     for (const Diagnostic& d : scenario.Diagnostics)
         report.Add(source_path, PointedBackToDefinition(scenario, d));

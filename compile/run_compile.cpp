@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "check/finding_line.h"
+#include "check/trap_lines.h"
 #include "compile/compile.h"
 #include "compile/compile_messages.h"
 #include "compile/own_build.h"
@@ -171,7 +172,10 @@ CompileOutcome CompileRun::RunCompile(const CompileArea& area) {
     const std::string script_name = FileNamePart(source) + kScriptSuffix;
     ToolStage stage = ToolStage::kFailed;
     {
-        Translator translator(*this);
+        // The trap warnings come from the lines the translation reads.
+        TrapSearch traps;
+        TrapLines trap_lines(traps);
+        Translator translator(*this, &trap_lines);
         translator.TranslateScenario(source, work.Path() + script_name, request_.settings, files_);
         translation_error_ = translator.ErrorRisen;
         result_.translation_error_line = translator.ErrorLine;
@@ -186,7 +190,7 @@ CompileOutcome CompileRun::RunCompile(const CompileArea& area) {
             observer_.TranslationSucceeded();
             // The log the translation's success hid shows again for warnings.
             const std::vector<std::string> warnings =
-                ScenarioWarningLines(source, request_.settings);
+                ScenarioWarningLines(source, traps, translator.Model);
             if (!warnings.empty()) observer_.ShowLog(source);
             for (const std::string& line : warnings) Log(line);
             // A picture the resource compiler would refuse fails the build

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "translator/compile_settings.h"
+#include "check/scenario_traps.h"
+#include "translator/scenario.h"
 
 namespace kora {
 
@@ -11,9 +12,9 @@ namespace kora {
 // error yet never do what the author meant (a command indented as text, text
 // after the scene has ended, an endless loop, a #DEFINE joined by a
 // full-width blank), as the check's own lines at their places in the source:
-// "story.txt:3:2: warning: ... [W-indented-command]". The source is read
-// again for them, as the check reads it; none when it cannot be read.
-std::vector<std::string> ScenarioWarningLines(const std::string& source_path,
-                                              const CompileSettings& settings);
+// "story.txt:3:2: warning: ... [W-indented-command]". The search has been fed
+// the lines the translation read; the scenario is what it read of them.
+std::vector<std::string> ScenarioWarningLines(const std::string& source_path, TrapSearch& search,
+                                              const Scenario& scenario);
 
 }  // namespace kora

@@ -53,6 +53,7 @@ void Translator::RunTranslation(const std::string& source_path, const std::strin
     options.IsVertical = settings.IsVertical;
     options.StopAtFirstError = true;
     options.StopRequested = [this] { return host_.StopRequested(); };
+    options.LineObserver = lines_;
     ScenarioReader reader(std::move(options));
     const FileStatus read = reader.ReadFile(source_path, files);
     Model = std::move(reader.Model);

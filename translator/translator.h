@@ -9,6 +9,7 @@
 #include "translator/compile_settings.h"
 #include "translator/scenario.h"
 #include "translator/scenario_reader.h"
+#include "translator/source_line_observer.h"
 #include "translator/translation_errors.h"
 
 namespace kora {
@@ -31,7 +32,9 @@ class TranslatorHost {
 // first error ending the reading, the script written, and the log.
 class Translator {
   public:
-    explicit Translator(TranslatorHost& host) : host_(host) {}
+    // lines, when given, sees every line of the source as it is read.
+    explicit Translator(TranslatorHost& host, SourceLineObserver* lines = nullptr)
+        : host_(host), lines_(lines) {}
 
     // Translates the scenario at source_path (a file-system path) into
     // source_path + ".RCP".
@@ -61,6 +64,7 @@ class Translator {
     void StopWithMessage(const std::string& first_line);
 
     TranslatorHost& host_;
+    SourceLineObserver* lines_;
 };
 
 }  // namespace kora
