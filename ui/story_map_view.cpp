@@ -185,19 +185,24 @@ double StoryMapView::ReadableZoom() const {
 void StoryMapView::FitToWindow() {
     if (map_ == nullptr) return;
     PaintTilesSoon();
-    fitInView(map_, Qt::KeepAspectRatio);
-    if (Zoom() > 1) setTransform(QTransform());
-    const double readable = ReadableZoom();
-    if (Zoom() >= readable) return;
-    setTransform(QTransform::fromScale(readable, readable));
-    const QRectF home = SceneBox(home_item_);
-    if (!home.isEmpty()) {
-        centerOn(home.center());
-        return;
-    }
-    const QRectF map = map_->boundingRect();
-    const QRectF seen = mapToScene(viewport()->rect()).boundingRect();
-    centerOn(map.center().x(), map.top() + seen.height() / 2);
+    // Fitting moves the view up to three times; it is drawn once, after.
+    viewport()->setUpdatesEnabled(false);
+    [this] {
+        fitInView(map_, Qt::KeepAspectRatio);
+        if (Zoom() > 1) setTransform(QTransform());
+        const double readable = ReadableZoom();
+        if (Zoom() >= readable) return;
+        setTransform(QTransform::fromScale(readable, readable));
+        const QRectF home = SceneBox(home_item_);
+        if (!home.isEmpty()) {
+            centerOn(home.center());
+            return;
+        }
+        const QRectF map = map_->boundingRect();
+        const QRectF seen = mapToScene(viewport()->rect()).boundingRect();
+        centerOn(map.center().x(), map.top() + seen.height() / 2);
+    }();
+    viewport()->setUpdatesEnabled(true);
 }
 
 int StoryMapView::SceneAt(const QPoint& view_point) const {
