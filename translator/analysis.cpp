@@ -4,8 +4,8 @@
 #include "translator/argument_split.h"
 #include "translator/command_table.h"
 #include "translator/escaping.h"
-#include "translator/resource_script.h"
 #include "translator/scenario_reader.h"
+#include "translator/script_writer.h"
 #include "translator/text_case.h"
 
 namespace kora {

@@ -4,8 +4,8 @@
 #include "platform/native_path.h"
 #include "platform/shift_jis.h"
 #include "translator/escaping.h"
-#include "translator/resource_script.h"
 #include "translator/scenario_reader.h"
+#include "translator/script_writer.h"
 #include "translator/shift_jis_codes.h"
 #include "translator/text_case.h"
 

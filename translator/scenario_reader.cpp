@@ -8,7 +8,7 @@
 #include "platform/file_helpers.h"
 #include "platform/shift_jis.h"
 #include "translator/escaping.h"
-#include "translator/resource_script.h"
+#include "translator/script_writer.h"
 #include "translator/text_case.h"
 
 namespace kora {

@@ -3,7 +3,7 @@
 
 #include "platform/native_path.h"
 #include "platform/shift_jis.h"
-#include "translator/resource_script.h"
+#include "translator/script_writer.h"
 #include "translator/translator.h"
 
 namespace kora {
@@ -73,11 +73,10 @@ void Translator::RunTranslation(const std::string& source_path, const std::strin
 
     // The script is made in the model's own buffer and written under a
     // temporary name, then renamed: no half-written script ever exists.
-    int32_t failed_scene = 0;
-    std::string script = TakeResourceScript(
-        Model, settings, [] {}, failed_scene);
-    const FileStatus written = files.Write(script_path, script);
-    script = std::string();
+    WrittenScript script = ScriptWriter(settings).Take(Model);
+    const int32_t failed_scene = script.FailedScene;
+    const FileStatus written = files.Write(script_path, script.Bytes);
+    script.Bytes = std::string();
     if (!written) {
         ErrorRisen = kScriptUnwritable;
         StopWithMessage(ErrorText(kScriptUnwritable) + ": " + script_path + ": " +

@@ -8,11 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
-#include "translator/resource_script.h"
 #include "translator/scenario_reader.h"
+#include "translator/script_writer.h"
 
 namespace {
 
@@ -51,12 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     // Made in place, the script is the one written from the model as it stands.
-    std::ostringstream written;
-    const int32_t written_failed =
-        kora::WriteResourceScript(reader.Model, settings, written, [] {});
-    int32_t failed_scene = 0;
-    const std::string script = kora::TakeResourceScript(
-        reader.Model, settings, [] {}, failed_scene);
-    if (script != written.str() || failed_scene != written_failed) std::abort();
+    const kora::ScriptWriter writer(settings);
+    const kora::WrittenScript written = writer.Write(reader.Model);
+    const kora::WrittenScript taken = writer.Take(reader.Model);
+    if (taken.Bytes != written.Bytes || taken.FailedScene != written.FailedScene) std::abort();
     return 0;
 }

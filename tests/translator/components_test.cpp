@@ -3,7 +3,7 @@
 #include "platform/native_path.h"
 #include "tests/translator/translation_fixture.h"
 #include "translator/escaping.h"
-#include "translator/resource_script.h"
+#include "translator/script_writer.h"
 #include "translator/scenario_reader.h"
 
 namespace kora::testing {

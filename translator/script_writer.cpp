@@ -1,4 +1,4 @@
-#include "translator/resource_script.h"
+#include "translator/script_writer.h"
 
 #include <charconv>
 #include <cstring>
@@ -70,8 +70,7 @@ std::string FixedForms(const std::string& scenario_name) {
            "  END\r\n";
 }
 
-}  // namespace
-
+// Builders of the script's image lines; texts are UTF-8.
 std::string LargeIconLine(const std::string& file) {
     return IconLine("ICONFAMILY ", file);
 }
@@ -84,8 +83,6 @@ std::string BitmapLine(int number, const std::string& file, int bitmap_mode) {
     return std::string(bitmap_mode == 4 ? "BITMAPCOLOR16K" : "BITMAPCOLOR") + " ID " +
            std::to_string(number) + " " + Quoted(file) + " COMPRESS";
 }
-
-namespace {
 
 const std::string_view kOpenMark = "zz!\\|[";
 const std::string_view kCloseMark = "]\\w^!z";
@@ -165,9 +162,9 @@ std::string ResolveLabelReferences(std::string_view body, const SceneIndex& inde
     return result;
 }
 
-int32_t WriteResourceScript(const Scenario& scenario, const CompileSettings& s,
-                            std::ostream& script, const std::function<void()>& yield) {
-    script << ScriptHead(scenario, s);
+WrittenScript ScriptWriter::Write(const Scenario& scenario) const {
+    std::ostringstream script;
+    script << ScriptHead(scenario, settings_);
     const SceneIndex index = MakeSceneIndex(scenario);
     auto append = [&script](std::string_view piece) {
         script.write(piece.data(), static_cast<std::streamsize>(piece.size()));
@@ -176,30 +173,26 @@ int32_t WriteResourceScript(const Scenario& scenario, const CompileSettings& s,
         script << SceneOpening(i, scenario.Scenes[i].ItemCount);
         const bool missing = AppendResolved(scenario.Body(i), index, append);
         script << "\r\n";
-        if (missing) return i;
-        yield();
+        if (missing) return WrittenScript{script.str(), i};
     }
     script << FinalScene(scenario);
-    return 0;
+    return WrittenScript{script.str(), 0};
 }
 
 // Each scene's line is written where the scene's room begins: a line never
 // grows past the scene's items (a resolved reference is shorter than its
 // mark), so writing stays behind reading and the script fits the buffer. The
 // head goes into the room before the first scene when it fits there.
-std::string TakeResourceScript(Scenario& scenario, const CompileSettings& settings,
-                               const std::function<void()>& yield, int32_t& failed_scene) {
-    failed_scene = 0;
+WrittenScript ScriptWriter::Take(Scenario& scenario) const {
     for (int32_t i = 1; i <= scenario.SceneCount; ++i) {
         const SceneEntry& scene = scenario.Scenes[i];
         if (scene.ItemsBegin < kSceneOpeningRoom ||
             SceneOpening(i, scene.ItemCount).size() + 2 > kSceneOpeningRoom) {
-            std::ostringstream script;  // a scenario not laid out by the reader
-            failed_scene = WriteResourceScript(scenario, settings, script, yield);
-            return script.str();
+            return Write(scenario);  // a scenario not laid out by the reader
         }
     }
-    const std::string head = ScriptHead(scenario, settings);
+    const std::string head = ScriptHead(scenario, settings_);
+    int32_t failed_scene = 0;
     std::string& items = scenario.Items;
     const bool head_first =
         scenario.SceneCount > 0 && head.size() + kSceneOpeningRoom <= scenario.Scenes[1].ItemsBegin;
@@ -221,7 +214,6 @@ std::string TakeResourceScript(Scenario& scenario, const CompileSettings& settin
             failed_scene = i;
             break;
         }
-        yield();
     }
     items.resize(written);
     const std::string end = failed_scene == 0 ? FinalScene(scenario) : std::string();
@@ -232,7 +224,7 @@ std::string TakeResourceScript(Scenario& scenario, const CompileSettings& settin
         items.insert(0, head);
     }
     items += end;
-    std::string script = std::move(items);
+    WrittenScript script{std::move(items), failed_scene};
     items = std::string();
     for (SceneEntry& scene : scenario.Scenes) scene.ItemsBegin = scene.ItemsEnd = 0;
     return script;
