@@ -3,8 +3,8 @@
 #include "platform/native_path.h"
 #include "tests/translator/translation_fixture.h"
 #include "translator/escaping.h"
-#include "translator/script_writer.h"
 #include "translator/scenario_reader.h"
+#include "translator/script_writer.h"
 
 namespace kora::testing {
 namespace {
