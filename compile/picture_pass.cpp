@@ -49,20 +49,15 @@ std::vector<std::string> PictureErrorLines(
         if (d.Level == Severity::kError) lines.push_back(FindingLine({project_path, d}));
     yield();
 
-    // The translation keeps each file once, without its places; the source
-    // is read again for them only when a picture fails.
+    // Each file is judged once; only when one fails are its uses placed,
+    // from the uses the translation's reading kept.
     if (!NeedsPlaces(translated.Pictures, translated.NextPicture, PictureUse::kPicture, folder,
                      settings.BitmapMode, yield, files) &&
         !NeedsPlaces(translated.Layers, translated.NextLayer, PictureUse::kLayer, folder,
                      settings.BitmapMode, yield, files))
         return lines;
-    std::string source;
-    if (!file_system.Read(source_path, source)) return lines;
-    ReadOptions options;
-    options.ImageFolder = folder;
-    options.IsVertical = settings.IsVertical;
-    const Scenario scenario = ReadScenario(source, options);
-    for (const Diagnostic& d : CheckScenarioPictures(scenario, folder, settings.BitmapMode, files))
+    for (const Diagnostic& d :
+         CheckScenarioPictures(translated, folder, settings.BitmapMode, files))
         if (d.Level == Severity::kError) lines.push_back(FindingLine({source_path, d}));
     return lines;
 }
