@@ -183,7 +183,12 @@ void TrapSearch::AnyLine(int32_t number, std::string_view line, Encoding encodin
         size_t end = 1;
         while (end < line.size() && !IsBlank(line[end])) ++end;
         const std::string_view word = line.substr(1, end - 1);
-        const CommandEntry* command = FindCommand(characters(word));
+        // An ASCII word is looked up on its bytes; any other is read as
+        // characters, so that a character written in either of its codes
+        // names the same command.
+        const bool ascii = std::all_of(word.begin(), word.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        const CommandEntry* command = ascii ? FindCommand(word) : FindCommand(characters(word));
         if (command == nullptr) return;
         const bool waits = command->Id == Command::kWaitForTap;
         const bool ends = command->Id == Command::kEnd || command->Id == Command::kJump ||
