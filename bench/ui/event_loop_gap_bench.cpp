@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -362,8 +363,14 @@ int main(int argc, char** argv) {
              return true;
          }},
     };
-    ScrollThrough scroll(*window.StoryMap().MapView);
-    phases.push_back({"map scroll", [&] { scroll.Start(); }, [&] { return scroll.Done(); }});
+    // Made once the map phase has opened the map window, whose opening it measures.
+    std::optional<ScrollThrough> scroll;
+    phases.push_back({"map scroll",
+                      [&] {
+                          if (!scroll) scroll.emplace(*window.StoryMap().MapView);
+                          scroll->Start();
+                      },
+                      [&] { return scroll->Done(); }});
     for (int round = 1; round <= rounds; ++round) {
         std::printf("round %d of %d, load %s", round, rounds, LoadAverage().c_str());
         for (Phase& phase : phases) {
