@@ -296,15 +296,11 @@ void ScenarioReader::AnalyseCommand(std::string_view line, const CommandLine& co
     SceneEntry& scene = SceneTable[SceneCount];
     if (scene.End == SceneEnd::kFallsThrough) scene.End = SceneEndOf(entry->Id);
 
-    // The tail is split once; an argument's value is its text with the
-    // definitions substituted, as ArgumentBytes makes it.
+    // The arguments as the line split them; an argument's value is its text
+    // with the definitions substituted, as ArgumentBytes makes it.
     const int argument_count = static_cast<int>(entry->Arguments.size());
-    const std::vector<SplitArgument> arguments = SplitArguments(command.Tail, argument_count);
-    auto raw = [&arguments](int n) -> std::string_view {
-        return n >= 0 && n < static_cast<int>(arguments.size())
-                   ? std::string_view(arguments[n].Text)
-                   : std::string_view();
-    };
+    auto raw = [&command](int n) { return command.Argument(n); };
+    const ArgumentSpan past_the_last{command.Tail.size(), command.Tail.size()};
     auto value_of = [&](int n) { return SubstituteDefinitions(std::string(raw(n))); };
     std::string written;  // the command as written, made once a finding needs it
     auto command_written = [&]() -> const std::string& {
@@ -314,7 +310,9 @@ void ScenarioReader::AnalyseCommand(std::string_view line, const CommandLine& co
 
     std::vector<SourcePlace> places(argument_count);
     for (int n = 0; n < argument_count; ++n) {
-        const ArgumentSpan span = arguments[n].Span;
+        const ArgumentSpan span = static_cast<size_t>(n) < command.Arguments.size()
+                                      ? command.Arguments[n].Span
+                                      : past_the_last;
         places[n] = {line_number, columns.At(tail_offset + span.Begin),
                      columns.At(tail_offset + span.End)};
         const bool present = span.End > span.Begin;

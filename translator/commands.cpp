@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "translator/argument_split.h"
 #include "translator/command_table.h"
 #include "translator/scenario_reader.h"
 
@@ -29,9 +30,19 @@ ItemBytes ScenarioReader::CommandItems(std::string_view line_without_hash) {
 
 // One item made from the arguments as they stand (a default is filled in
 // apart, as it also adds to the arguments).
-std::string ScenarioReader::CommandItem(const ItemRecipe& recipe, std::string_view tail) {
+std::string ScenarioReader::ItemArguments::Raw(int n) const {
+    return IsGrown ? RawArgument(Tail, n) : std::string(Command.Argument(n));
+}
+
+void ScenarioReader::ItemArguments::Add(std::string_view more) {
+    if (more.empty()) return;
+    Tail += more;
+    IsGrown = true;
+}
+
+std::string ScenarioReader::CommandItem(const ItemRecipe& recipe, const ItemArguments& arguments) {
     if (recipe.From == ItemFrom::kFixed) return recipe.Text;
-    const std::string argument = ArgumentBytes(tail, recipe.Argument);
+    const std::string argument = SubstituteDefinitions(arguments.Raw(recipe.Argument));
     switch (recipe.From) {
         case ItemFrom::kArgument:
             return argument;
@@ -66,11 +77,12 @@ ScenarioReader::CommandLine ScenarioReader::SplitCommand(std::string_view line_w
         command.Tail.push_back(' ');
     }
     command.TailOffset = blank + 2;
+    command.Arguments = SplitArguments(command.Tail);
     return command;
 }
 
 ItemBytes ScenarioReader::CommandItems(const CommandLine& command) {
-    std::string tail = command.Tail;
+    ItemArguments tail{command, command.Tail};
     ItemBytes run;
     const CommandEntry* found = command.Entry;
     if (found != nullptr) {
@@ -90,19 +102,22 @@ ItemBytes ScenarioReader::CommandItems(const CommandLine& command) {
         }
         for (size_t i = 0; i < recipes.size(); ++i) {
             if (recipes[i].From != ItemFrom::kDefaulted) continue;
-            items[i] = ArgumentBytes(tail, recipes[i].Argument);
+            items[i] = SubstituteDefinitions(tail.Raw(recipes[i].Argument));
             if (items[i]->empty()) {
-                tail += "1";
+                tail.Add("1");
                 items[i] = recipes[i].Text;
             }
         }
-        tail += found->AddedArguments;
+        tail.Add(found->AddedArguments);
         run.AppendItem(found->Opcode);
         for (size_t i = 0; i < recipes.size(); ++i)
             run.AppendItem(items[i] ? *items[i] : CommandItem(recipes[i], tail));
     }
 
-    if (!HasArgument(tail, run.ItemCount - 2)) ErrorRisen = kWrongArgumentCount;
+    // The last argument the items take must be there.
+    const int last = run.ItemCount - 2;
+    if (last >= 0 && SubstituteDefinitions(tail.Raw(last)).empty())
+        ErrorRisen = kWrongArgumentCount;
     if (run.ItemCount == 0) {
         ErrorRisen = kInvalidCommand;
         return ItemBytes{};

@@ -11,6 +11,7 @@
 
 #include "platform/file_helpers.h"
 #include "platform/file_system.h"
+#include "translator/argument_split.h"
 #include "translator/finding_registry.h"
 #include "translator/item_run.h"
 #include "translator/scenario.h"
@@ -109,17 +110,34 @@ class ScenarioReader {
     void OpenScene(std::u32string label, int32_t line_number, bool is_automatic);
     void AddRunToScene(const ItemBytes& run, int32_t line_number);
     // A command line split once, for its items and for its checks: the
-    // command's name and entry (nullptr when unknown), and its arguments as
-    // written followed by one blank; escaped Shift-JIS.
+    // command's name and entry (nullptr when unknown), its arguments as
+    // written followed by one blank, and those arguments split; escaped
+    // Shift-JIS.
     struct CommandLine {
         std::string_view Word;
         const CommandEntry* Entry = nullptr;
         std::string Tail;
         size_t TailOffset = 0;  // where the tail starts in the line, "#" counted
+        std::vector<SplitArgument> Arguments;
+        // Argument n (from 0) as written; empty past the last.
+        std::string_view Argument(int n) const {
+            return n >= 0 && static_cast<size_t>(n) < Arguments.size()
+                       ? std::string_view(Arguments[n].Text)
+                       : std::string_view();
+        }
     };
     static CommandLine SplitCommand(std::string_view line_without_hash);
     ItemBytes CommandItems(const CommandLine& command);
-    std::string CommandItem(const ItemRecipe& recipe, std::string_view tail);
+    // The arguments of a command's items: the line's own, split once, until
+    // a default or the command's own arguments are added to the tail.
+    struct ItemArguments {
+        const CommandLine& Command;
+        std::string Tail;
+        bool IsGrown = false;
+        std::string Raw(int n) const;
+        void Add(std::string_view more);
+    };
+    std::string CommandItem(const ItemRecipe& recipe, const ItemArguments& arguments);
     std::string SubstituteDefinitions(std::string text) const;
     // Where an item of a text line ends (a byte offset), and its characters.
     struct ItemCut {
