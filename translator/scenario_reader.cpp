@@ -147,6 +147,11 @@ bool ScenarioReader::RefuseUtf16(std::string_view start) {
 // the buffer from being copied as it grows. Room not written to costs no memory.
 void ScenarioReader::StartReading(size_t source_size) {
     Model.Items.reserve(kScriptHeadRoom + source_size + source_size / 4 + 4096);
+    // So do the references and picture uses, for stories of up to one every
+    // 256 bytes, which keeps a large story's lists from being copied as they
+    // grow past a power of two.
+    Model.References.reserve(source_size / 256);
+    Model.Images.reserve(source_size / 256);
     Model.Items.assign(kScriptHeadRoom, ' ');
     line_number_ = 0;
 }
