@@ -211,10 +211,11 @@ int BuildProject(const std::string& project_argument, const BuildOptions& option
         // A translation that stopped on no error failed for what its log
         // says (a scenario without a scene).
         const std::string placed =
-            result.translation_error == 0
-                ? std::string()
+            result.translation_error == 0 ? std::string()
+            : result.translation_error_place
+                ? *result.translation_error_place
                 : TranslationDiagnostic(fields.Text(TextField::SourceFile),
-                                        result.translation_error, result.translation_error_line,
+                                        result.translation_error, result.translation_error_line, {},
                                         observer.log);
         if (!placed.empty()) err << placed << "\n";
         // The log ends with the same placed line, for the window; it is said once.

@@ -71,7 +71,7 @@ int RunTranslateCommand(const std::vector<std::string>& arguments) {
     if (translator.ErrorRisen == kLabelNotFound || translator.ErrorRisen == kScriptUnwritable)
         std::filesystem::remove(NativePath(options.source + ".RCP"), ignored);
     std::cerr << TranslationDiagnostic(options.source, translator.ErrorRisen, translator.ErrorLine,
-                                       log.lines)
+                                       translator.Model.Diagnostics, log.lines)
               << "\n";
     for (const std::string& line : log.lines) std::cerr << line << "\n";
     return kExitTranslationFailed;

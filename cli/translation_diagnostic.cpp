@@ -5,8 +5,10 @@
 namespace kora::cli {
 
 std::string TranslationDiagnostic(const std::string& source, int32_t error_code, int32_t error_line,
+                                  const std::vector<Diagnostic>& findings,
                                   const std::vector<std::string>& log_lines) {
-    if (auto placed = PlacedTranslationError(source, error_code, error_line)) return *placed;
+    if (auto placed = PlacedTranslationError(source, findings, error_code, error_line))
+        return *placed;
     const std::string first = log_lines.empty() ? ErrorText(error_code) : log_lines.front();
     std::string detail = first;
     if (const size_t colon = first.find(": ");

@@ -112,6 +112,9 @@ struct CompileResult {
     // The translation's error code and source line (0 when none).
     int32_t translation_error = 0;
     int32_t translation_error_line = 0;
+    // The translation's error placed at its word, as the log ends with it;
+    // nullopt when the error belongs to no line of the scenario.
+    std::optional<std::string> translation_error_place;
     // Whether the project file was written; nullopt when the compile ended
     // before its turn came.
     std::optional<bool> project_saved;

@@ -179,6 +179,8 @@ CompileOutcome CompileRun::RunCompile(const CompileArea& area) {
         translator.TranslateScenario(source, work.Path() + script_name, request_.settings, files_);
         translation_error_ = translator.ErrorRisen;
         result_.translation_error_line = translator.ErrorLine;
+        result_.translation_error_place = PlacedTranslationError(
+            source, translator.Model.Diagnostics, translation_error_, translator.ErrorLine);
         if (translation_error_ == 0 && translator.SceneCount == 0) {
             // Without a label nothing is written: a PRC without a scene would
             // look finished and show nothing. The translation itself ended
@@ -393,9 +395,7 @@ CompileOutcome CompileRun::Report(ToolStage stage) {
     if (translation_error_ != 0) {
         // The log names the place of the error as korac build and korac check
         // do, before the message box hides the window behind it.
-        if (auto placed = PlacedTranslationError(request_.source, translation_error_,
-                                                 result_.translation_error_line))
-            Log(*placed);
+        if (result_.translation_error_place) Log(*result_.translation_error_place);
         observer_.Message(kTranslationFailedMessage);
         return CompileOutcome::kTranslationFailed;
     }

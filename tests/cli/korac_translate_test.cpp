@@ -64,6 +64,21 @@ TEST_F(KoracTranslateTest, ErrorsGiveTheEditorLineThenTheLogAndNoScript) {
                                  "トランスレーションを中断します\n");
 }
 
+// A vertical story cuts its text into shorter items than a horizontal one:
+// the error is placed where the translation, vertical, found it.
+TEST_F(KoracTranslateTest, AVerticalStoryIsPlacedAsItWasRead) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < kSceneCountLimit; ++i) lines.push_back(":s" + std::to_string(i));
+    // 348 items across, 400 down: a second scene only when vertical.
+    lines.push_back(std::string(16000, 'a'));
+    WriteSource(lines);
+    EXPECT_EQ(Korac({"translate", source_}).status, 0);
+    const CommandResult result = Korac({"translate", source_, "--vertical"});
+    EXPECT_EQ(result.status, 4);
+    EXPECT_EQ(result.output.substr(0, result.output.find('\n') + 1),
+              source_ + ":1901: error: 自動分割も含めたラベル数が多すぎます (最大 1900)\n");
+}
+
 TEST_F(KoracTranslateTest, WrongCommandLinesGetOneUsageLine) {
     const struct {
         std::vector<std::string> arguments;
