@@ -281,8 +281,14 @@ std::vector<Diagnostic> TrapSearch::Finish(const Scenario& scenario) {
 std::vector<Diagnostic> ScenarioTraps(const Scenario& scenario, std::string_view source) {
     TrapSearch search;
     if (!RefusedAsUtf16(scenario) && scenario.SceneCount > 0) {
-        const bool utf8 = source.substr(0, kByteOrderMark.size()) == kByteOrderMark;
-        if (utf8) source.remove_prefix(kByteOrderMark.size());
+        // Lines are fed as the reader read them: UTF-8 after a byte-order
+        // mark, unless the reader found Shift-JIS text behind the mark.
+        const bool marked = source.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+        if (marked) source.remove_prefix(kByteOrderMark.size());
+        const std::string_view stray_mark = Describe(FindingId::kStrayByteOrderMark).Code;
+        const bool utf8 =
+            marked && std::none_of(scenario.Diagnostics.begin(), scenario.Diagnostics.end(),
+                                   [&](const Diagnostic& d) { return d.Code == stray_mark; });
         LineEnds ends(source);
         int32_t number = 0;
         size_t start = 0;
