@@ -1,5 +1,7 @@
 #include "translator/shift_jis_codes.h"
 
+#include <cstring>
+
 #include "platform/shift_jis.h"
 #include "translator/text_case.h"
 
@@ -48,6 +50,25 @@ void DecodeRun(unsigned char lead, int first, int last, char32_t* characters) {
     const int middle = first + (last - first) / 2;
     DecodeRun(lead, first, middle, characters);
     DecodeRun(lead, middle, last, characters + (middle - first));
+}
+
+// The end of the run of ASCII bytes other than the backslash that starts at
+// read: such bytes are their own preferred codes and need no escape. Eight
+// bytes are tested at a time while none of them ends the run.
+const unsigned char* PlainAsciiRunEnd(const unsigned char* read, const unsigned char* end) {
+    constexpr uint64_t kOnes = 0x0101010101010101;
+    constexpr uint64_t kHighBits = 0x8080808080808080;
+    constexpr uint64_t kBackslashes = 0x5C * kOnes;
+    while (end - read >= 8) {
+        uint64_t word;
+        std::memcpy(&word, read, sizeof word);
+        // A byte of the word is 0x5C exactly when that byte of x is zero.
+        const uint64_t x = word ^ kBackslashes;
+        if ((((x - kOnes) & ~x) | word) & kHighBits) break;
+        read += 8;
+    }
+    while (read < end && *read < 0x80 && *read != 0x5C) ++read;
+    return read;
 }
 
 }  // namespace
@@ -135,9 +156,16 @@ bool ShiftJisCodes::AppendEscaped(std::string_view line, std::string& out,
     while (read < end) {
         const unsigned char byte = *read;
         if (byte < 0x80) {  // ASCII is its own preferred code
-            *write++ = static_cast<char>(byte);
-            if (byte == 0x5C) *write++ = '\\';
-            ++read;
+            const unsigned char* const run_end = PlainAsciiRunEnd(read, end);
+            if (run_end == read) {  // the backslash, escaped
+                *write++ = '\\';
+                *write++ = '\\';
+                ++read;
+                continue;
+            }
+            std::memcpy(write, read, static_cast<size_t>(run_end - read));
+            write += run_end - read;
+            read = run_end;
             continue;
         }
         uint16_t code;

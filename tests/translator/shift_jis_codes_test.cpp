@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/shift_jis.h"
 #include "translator/escaping.h"
 #include "translator/text_case.h"
@@ -51,6 +55,38 @@ TEST(ShiftJisCodes, BracketAndBackslashBytesInsideCharactersAreNotCharacters) {
     EXPECT_EQ(codes.Fold(text), *Utf8ToShiftJis("ソゼ［A]Ａ\\"));
     // A lead byte at the end of the line is half a character.
     EXPECT_FALSE(codes.AppendEscaped("ab\x83", escaped));
+}
+
+// Runs of ASCII are copied whole, eight bytes tested at a time: whatever
+// ends a run, at any place in a word, is still read as a character.
+TEST(ShiftJisCodes, AsciiRunsEndAtAnyByteThatIsNoPlainAscii) {
+    const ShiftJisCodes& codes = ShiftJisCodes::Get();
+    const std::string so = *Utf8ToShiftJis("ソ");  // 83 5C
+    const std::string kana = *Utf8ToShiftJis("かな");
+    struct Case {
+        std::string tail;
+        std::optional<std::string> escaped;
+    };
+    const std::vector<Case> cases = {
+        {"\\", "\\\\"},
+        {"\\ab", "\\\\ab"},
+        {so, so + "\\"},
+        {so + "tail of nine", so + "\\tail of nine"},
+        {kana + "0123456789\\", kana + "0123456789\\\\"},
+        {"\t\x01\x7F ctl", "\t\x01\x7F ctl"},
+        {"\x83", std::nullopt},       // half a character
+        {"\x81\x7F!", std::nullopt},  // no second byte of a character
+    };
+    for (const size_t run : {0, 1, 7, 8, 9, 15, 16, 17, 24}) {
+        for (const Case& c : cases) {
+            const std::string line = std::string(run, 'x') + c.tail;
+            std::string escaped = "kept";
+            const bool read = codes.AppendEscaped(line, escaped);
+            ASSERT_EQ(read, c.escaped.has_value()) << run << " " << c.tail;
+            if (!read) continue;
+            EXPECT_EQ(escaped, "kept" + std::string(run, 'x') + *c.escaped) << run;
+        }
+    }
 }
 
 }  // namespace
