@@ -22,27 +22,6 @@ EdgeKind EdgeKindOf(ReferenceKind kind) {
     return EdgeKind::kJump;
 }
 
-// What the edge says: the option, the condition, or the tap area as written.
-std::string EdgeText(const Reference& reference) {
-    switch (reference.Kind) {
-        case ReferenceKind::kChoice:
-        case ReferenceKind::kChoice2:
-            return reference.OptionText;
-        case ReferenceKind::kFlagJump:
-            return reference.Condition;
-        case ReferenceKind::kJumpInRect: {
-            std::string area;
-            for (const std::string& part : reference.TapArea) {
-                if (!area.empty()) area += " ";
-                area += part;
-            }
-            return area;
-        }
-        default:
-            return {};
-    }
-}
-
 }  // namespace
 
 StoryGraph BuildStoryGraph(const Scenario& scenario) {
@@ -80,7 +59,7 @@ StoryGraph BuildStoryGraph(const Scenario& scenario) {
         edge.From = reference.FromScene - 1;
         edge.To = reference.TargetScene >= 1 ? reference.TargetScene - 1 : kNoScene;
         edge.Kind = EdgeKindOf(reference.Kind);
-        edge.Text = EdgeText(reference);
+        edge.Text = reference.Text;
         edge.TargetLabel = reference.Label;
         edge.Line = reference.Place.Line;
         out[edge.From].push_back(std::move(edge));

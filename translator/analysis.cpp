@@ -335,13 +335,16 @@ void ScenarioReader::AnalyseCommand(std::string_view line, const CommandLine& co
                 reference.FromScene = SceneCount;
                 const int first_label = entry->Id == Command::kChoice ? 4 : 3;
                 if (entry->Id == Command::kChoice || entry->Id == Command::kChoice2)
-                    reference.OptionText = WrittenBytes(value_of(n - first_label + 1));
+                    reference.Text = WrittenBytes(value_of(n - first_label + 1));
                 if (entry->Id == Command::kFlagJump)
-                    reference.Condition =
-                        WrittenBytes(std::string(raw(0)) + " " + std::string(raw(1)));
-                if (entry->Id == Command::kJumpInRect)
-                    for (int k = 0; k < 4; ++k)
-                        reference.TapArea[k] = WrittenBytes(Trimmed(raw(k)));
+                    reference.Text = WrittenBytes(std::string(raw(0)) + " " + std::string(raw(1)));
+                if (entry->Id == Command::kJumpInRect) {
+                    // An empty side adds no blank before the next.
+                    for (int k = 0; k < 4; ++k) {
+                        if (!reference.Text.empty()) reference.Text += ' ';
+                        reference.Text += WrittenBytes(Trimmed(raw(k)));
+                    }
+                }
                 Model.References.push_back(std::move(reference));
                 reference_labels_.push_back(label);
                 break;
@@ -400,7 +403,8 @@ void ScenarioReader::ResolveReferences() {
         AddFinding(FindingId::kLabelMissing, reference.Place,
                    {reference.Label, kCommandOf[static_cast<int>(reference.Kind)]});
     }
-    reference_labels_.clear();
+    // Let go of the labels' room, not just of the labels.
+    std::vector<std::string>().swap(reference_labels_);
     for (int32_t i : UnreachableScenes(Model)) {
         const SceneEntry& scene = Model.Scenes[i];
         if (scene.Label == kAutoSplitLabel)

@@ -14,20 +14,23 @@
 
 namespace kora {
 
-enum class ReferenceKind { kJump, kGosub, kChoice, kChoice2, kFlagJump, kJumpInRect };
+enum class ReferenceKind : uint8_t { kJump, kGosub, kChoice, kChoice2, kFlagJump, kJumpInRect };
 
 // A command argument that names a label. Texts are UTF-8 as the author wrote
-// them (definitions substituted where the player sees the value).
+// them (definitions substituted where the player sees the value). A large
+// story holds one for every few hundred bytes, so the record stays small:
+// what leads along it is one text.
 struct Reference {
-    ReferenceKind Kind = ReferenceKind::kJump;
     std::string Label;
+    // What leads here, as written: CHOICE and CHOICE2 the option; FLAGJUMP
+    // the flag and value, separated by a blank; JUMPINRECT the tap area's
+    // left, top, right and bottom, separated by blanks. Empty for the others.
+    std::string Text;
     SourcePlace Place;      // the label argument
     int32_t FromScene = 0;  // index in Scenario::Scenes
     // Index of the scene the label names, 0 when no scene bears it.
     int32_t TargetScene = 0;
-    std::string OptionText;              // CHOICE and CHOICE2: the option leading here
-    std::string Condition;               // FLAGJUMP: flag and value as written
-    std::array<std::string, 4> TapArea;  // JUMPINRECT: left, top, right, bottom
+    ReferenceKind Kind = ReferenceKind::kJump;
 };
 
 // How the last item of a scene leaves it.

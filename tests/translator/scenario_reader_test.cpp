@@ -44,15 +44,15 @@ TEST_F(ScenarioReaderTest, ReferencesCarryTheirKindPlaceAndWhatLeadsThere) {
     const Reference& right = s.References[0];
     EXPECT_EQ(right.Kind, ReferenceKind::kChoice2);
     EXPECT_EQ(right.Label, "a");
-    EXPECT_EQ(right.OptionText, "右へ");
+    EXPECT_EQ(right.Text, "右へ");
     EXPECT_EQ(right.Place.Line, 2);
     EXPECT_EQ(right.Place.Column, 19);  // counted in characters
     EXPECT_EQ(right.TargetScene, 2);
-    EXPECT_EQ(s.References[1].OptionText, "左へ");
+    EXPECT_EQ(s.References[1].Text, "左へ");
     EXPECT_EQ(s.References[2].Kind, ReferenceKind::kFlagJump);
-    EXPECT_EQ(s.References[2].Condition, "3 1");
+    EXPECT_EQ(s.References[2].Text, "3 1");
     EXPECT_EQ(s.References[3].Kind, ReferenceKind::kJumpInRect);
-    EXPECT_EQ(s.References[3].TapArea, (std::array<std::string, 4>{"0", "0", "80", "80"}));
+    EXPECT_EQ(s.References[3].Text, "0 0 80 80");
     EXPECT_EQ(s.References[4].Kind, ReferenceKind::kGosub);
     EXPECT_EQ(s.References[5].TargetScene, 3);
     EXPECT_EQ(s.References[5].FromScene, 1);
