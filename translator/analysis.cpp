@@ -346,7 +346,8 @@ void ScenarioReader::AnalyseCommand(std::string_view line, const CommandLine& co
                     }
                 }
                 Model.References.push_back(std::move(reference));
-                reference_labels_.push_back(label);
+                reference_labels_ += label;
+                reference_label_ends_.push_back(static_cast<uint32_t>(reference_labels_.size()));
                 break;
             }
             case ArgumentKind::kNumber:
@@ -393,7 +394,10 @@ void ScenarioReader::ResolveReferences() {
     const SceneIndex index = MakeSceneIndex(Model);
     for (size_t i = 0; i < Model.References.size(); ++i) {
         Reference& reference = Model.References[i];
-        const auto found = index.find(codes_.Fold(reference_labels_[i]));
+        const uint32_t begin = i == 0 ? 0 : reference_label_ends_[i - 1];
+        const std::string_view label =
+            std::string_view(reference_labels_).substr(begin, reference_label_ends_[i] - begin);
+        const auto found = index.find(codes_.Fold(label));
         if (found != index.end()) {
             reference.TargetScene = found->second;
             continue;
@@ -404,7 +408,8 @@ void ScenarioReader::ResolveReferences() {
                    {reference.Label, kCommandOf[static_cast<int>(reference.Kind)]});
     }
     // Let go of the labels' room, not just of the labels.
-    std::vector<std::string>().swap(reference_labels_);
+    std::string().swap(reference_labels_);
+    std::vector<uint32_t>().swap(reference_label_ends_);
     for (int32_t i : UnreachableScenes(Model)) {
         const SceneEntry& scene = Model.Scenes[i];
         if (scene.Label == kAutoSplitLabel)

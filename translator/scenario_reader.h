@@ -196,8 +196,9 @@ class ScenarioReader {
     std::unordered_map<std::string, int32_t> first_label_scene_;
     bool too_many_scenes_reported_ = false;
     // The label each reference of Model names, escaped Shift-JIS, until they
-    // are resolved.
-    std::vector<std::string> reference_labels_;
+    // are resolved: one after the other, and where each one ends.
+    std::string reference_labels_;
+    std::vector<uint32_t> reference_label_ends_;
     // The source being read, or the file it is read from block by block, for
     // the UTF-8 hint.
     std::string_view source_;
