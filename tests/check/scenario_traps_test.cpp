@@ -13,6 +13,8 @@
 namespace kora {
 namespace {
 
+using namespace std::string_literals;
+
 struct Found {
     std::string code;
     int32_t line;
@@ -121,8 +123,8 @@ TEST(ScenarioTrapsTest, LinesAreReadAsTheReaderReadsThem) {
         {"no Shift-JIS after #END is no text",
          ":a\r\n#End\r\n\x81\r\n" + *Utf8ToShiftJis("続き\r\n"),
          {{"W-unreachable-text", 4, 0, 0, "#End"}}},
-        {"a NUL byte in the #END", std::string(":a\r\n#END\0\r\nhello\r\n", 19), {}},
-        {"a NUL byte in the indented command", std::string(":a\r\n #CLS\0\r\n", 14), {}},
+        {"a NUL byte in the #END", ":a\r\n#END\0\r\nhello\r\n"s, {}},
+        {"a NUL byte in the indented command", ":a\r\n #CLS\0\r\n"s, {}},
     };
     for (const Case& c : cases) {
         const Scenario scenario = ReadScenario(c.source, ReadOptions{});
