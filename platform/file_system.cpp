@@ -1,5 +1,9 @@
 #include "platform/file_system.h"
 
+#include <filesystem>
+
+#include "platform/native_path.h"
+
 namespace kora {
 namespace {
 
@@ -14,6 +18,19 @@ class RealFiles : public FileSystem {
     }
     std::vector<std::string> List(const std::string& pattern) override {
         return ListMatchingFiles(pattern);
+    }
+    FileStatus ListFolder(const std::string& folder, std::vector<std::string>& names) override {
+        std::error_code error;
+        for (std::filesystem::directory_iterator
+                 entry(folder.empty() ? std::filesystem::path(".") : NativePath(folder), error),
+             end;
+             !error && entry != end; entry.increment(error)) {
+            std::error_code type_error;
+            if (entry->is_regular_file(type_error))
+                names.push_back(Utf8Path(entry->path().filename()));
+        }
+        if (error) return FileStatus::Failed(folder, error.message(), FileStep::kOther);
+        return {};
     }
     FileStatus Copy(const std::string& from, const std::string& to) override {
         return CopyOneFile(from, to);

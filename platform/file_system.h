@@ -21,6 +21,8 @@ class FileSystem {
     virtual FileStatus ReadInBlocks(const std::string& path, const BlockReader& take) = 0;
     virtual FileStatus Read(const std::string& path, std::string& bytes) = 0;
     virtual std::vector<std::string> List(const std::string& pattern) = 0;
+    // The names of every regular file in folder ("" is the current folder).
+    virtual FileStatus ListFolder(const std::string& folder, std::vector<std::string>& names) = 0;
     virtual FileStatus Copy(const std::string& from, const std::string& to) = 0;
     // Puts a copy of from in place of to: written under a temporary name in
     // to's folder and renamed over it, so that to is either the old file or

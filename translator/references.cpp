@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/file_helpers.h"
+#include "platform/file_system.h"
 #include "platform/native_path.h"
 #include "platform/shift_jis.h"
 #include "translator/escaping.h"
@@ -26,20 +27,18 @@ SceneIndex MakeSceneIndex(const Scenario& scenario) {
 std::optional<std::string> ScenarioReader::FindImageFile(const std::string& name,
                                                          std::string& problem) {
     if (name.empty()) return std::nullopt;
-    if (FileExists(Utf8Path(options_.ImageFolder / NativePath(name)))) return name;
+    FileSystem& disk = options_.Files != nullptr ? *options_.Files : RealFileSystem();
+    if (disk.Exists(Utf8Path(options_.ImageFolder / NativePath(name)))) return name;
     if (!image_folder_names_) {
         image_folder_names_.emplace();
-        std::error_code error;
-        // A source named without a folder lies in the current one.
-        const std::filesystem::path folder =
-            options_.ImageFolder.empty() ? "." : options_.ImageFolder;
-        for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-             entry.increment(error)) {
-            if (!entry->is_regular_file(error)) continue;
-            const std::string file = Utf8Path(entry->path().filename());
+        // A source named without a folder lies in the current one. A folder
+        // that cannot be listed offers no other spelling: the picture is
+        // missing, and the finding names it.
+        std::vector<std::string> names;
+        disk.ListFolder(Utf8Path(options_.ImageFolder), names);
+        for (const std::string& file : names)
             if (auto text = Utf8ToUnicode(file))
                 (*image_folder_names_)[FoldCase(*text)].push_back(file);
-        }
     }
     const auto text = Utf8ToUnicode(name);
     if (!text) return std::nullopt;
@@ -47,7 +46,7 @@ std::optional<std::string> ScenarioReader::FindImageFile(const std::string& name
     if (found == image_folder_names_->end()) return std::nullopt;
     if (found->second.size() == 1) {
         const std::string& file = found->second.front();
-        if (FileExists(Utf8Path(options_.ImageFolder / NativePath(file)))) return file;
+        if (disk.Exists(Utf8Path(options_.ImageFolder / NativePath(file)))) return file;
         return std::nullopt;
     }
     std::vector<std::string> files = found->second;

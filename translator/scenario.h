@@ -105,8 +105,12 @@ struct Scenario {
 // translation does) or every line is read (as a check does). LineObserver,
 // when given, sees every line read; StopRequested, when given, is asked after
 // each line and ends the reading there, as cancelled, once it says so.
+class FileSystem;
+
 struct ReadOptions {
     std::filesystem::path ImageFolder;
+    // Where the pictures and layers are looked up; the real file system when none.
+    FileSystem* Files = nullptr;
     bool IsVertical = false;
     bool StopAtFirstError = false;
     SourceLineObserver* LineObserver = nullptr;

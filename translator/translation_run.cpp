@@ -51,6 +51,7 @@ void Translator::RunTranslation(const std::string& source_path, const std::strin
     ReadOptions options;
     options.ImageFolder = NativePath(source_path).parent_path();
     options.IsVertical = settings.IsVertical;
+    options.Files = &files;
     options.StopAtFirstError = true;
     options.StopRequested = [this] { return host_.StopRequested(); };
     options.LineObserver = lines_;

@@ -129,5 +129,22 @@ TEST_F(ToolRunTest, APictureThatCannotBeReadFailsTheBuildBeforeTheTools) {
     files_ = nullptr;
 }
 
+// The reader looks its pictures up through the compile's file layer: a
+// picture the lookup cannot see stops the translation, named in the log.
+TEST_F(ToolRunTest, APictureTheLookupCannotSeeFailsTheTranslation) {
+    WriteFile(novel_ + "story.txt", *Utf8ToShiftJis(":始まり\r\n#PICTURE title.bmp\r\n"));
+    FailingFileSystem files;
+    files.FailOn(Operation::kLookUp, "title.bmp");
+    files_ = &files;
+
+    EXPECT_EQ(Compile(), CompileOutcome::kTranslationFailed);
+
+    EXPECT_THAT(ui_.log, ::testing::Contains(::testing::HasSubstr("story.txt:2:")));
+    EXPECT_THAT(ui_.log, ::testing::Contains(::testing::HasSubstr("title.bmp")));
+    EXPECT_TRUE(ToolStarts().empty());
+    EXPECT_TRUE(WorkFoldersLeft().empty());
+    files_ = nullptr;
+}
+
 }  // namespace
 }  // namespace kora::testing

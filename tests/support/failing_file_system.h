@@ -15,6 +15,7 @@ class FailingFileSystem : public FileSystem {
     enum class Operation {
         kNone,
         kRead,
+        kLookUp,  // Exists and ListFolder
         kCopy,
         kInstall,
         kWrite,
@@ -28,7 +29,10 @@ class FailingFileSystem : public FileSystem {
         path_part_ = std::move(path_part);
     }
 
-    bool Exists(const std::string& path) override { return RealFileSystem().Exists(path); }
+    bool Exists(const std::string& path) override {
+        if (Fails(Operation::kLookUp, path)) return false;
+        return RealFileSystem().Exists(path);
+    }
     FileStatus ReadInBlocks(const std::string& path, const BlockReader& take) override {
         read_paths.push_back(path);
         if (Fails(Operation::kRead, path)) return Failed(path);
@@ -41,6 +45,10 @@ class FailingFileSystem : public FileSystem {
     }
     std::vector<std::string> List(const std::string& pattern) override {
         return RealFileSystem().List(pattern);
+    }
+    FileStatus ListFolder(const std::string& folder, std::vector<std::string>& names) override {
+        if (Fails(Operation::kLookUp, folder)) return Failed(folder);
+        return RealFileSystem().ListFolder(folder, names);
     }
     FileStatus Copy(const std::string& from, const std::string& to) override {
         if (Fails(Operation::kCopy, to)) return Failed(to);
