@@ -9,6 +9,7 @@
 #include "platform/shift_jis.h"
 #include "translator/command_table.h"
 #include "translator/finding_registry.h"
+#include "translator/line_ends.h"
 #include "translator/shift_jis_codes.h"
 
 namespace kora {
@@ -42,27 +43,6 @@ size_t Utf8Characters(std::string_view text) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     }));
 }
-
-// Where each line of a source ends: at its first CR or LF, or at the end.
-// The next CR and the next LF found are kept until a line passes them, so
-// the source is searched once for each, however its lines end.
-class LineEnds {
-  public:
-    explicit LineEnds(std::string_view text) : text_(text) {}
-    size_t EndOf(size_t start) {
-        if (next_cr_ == kUnknown || next_cr_ < start) next_cr_ = Next('\r', start);
-        if (next_lf_ == kUnknown || next_lf_ < start) next_lf_ = Next('\n', start);
-        return std::min(next_cr_, next_lf_);
-    }
-
-  private:
-    size_t Next(char c, size_t start) const { return std::min(text_.find(c, start), text_.size()); }
-
-    static constexpr size_t kUnknown = static_cast<size_t>(-1);
-    std::string_view text_;
-    size_t next_cr_ = kUnknown;
-    size_t next_lf_ = kUnknown;
-};
 
 // What the line-by-line reading learns about each scene: whether anything
 // on it waits for the reader (a wait for a tap; text, choices and tap areas
