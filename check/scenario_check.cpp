@@ -143,7 +143,8 @@ CheckReport CheckScenario(const std::string& source_path, const CompileSettings&
     options.LineObserver = &trap_lines;
     scenario = ReadScenario(source, options);
     for (Diagnostic& d : traps.Finish(scenario)) report.Add(source_path, std::move(d));
-    file_bytes = std::string();
+    // Swapped, not assigned: an empty string assigned keeps the buffer.
+    std::string().swap(file_bytes);
     for (const Diagnostic& d : scenario.Diagnostics)
         report.Add(source_path, PointedBackToDefinition(scenario, d));
 

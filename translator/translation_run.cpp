@@ -77,7 +77,8 @@ void Translator::RunTranslation(const std::string& source_path, const std::strin
     WrittenScript script = ScriptWriter(settings).Take(Model);
     const int32_t failed_scene = script.FailedScene;
     const FileStatus written = files.Write(script_path, script.Bytes);
-    script.Bytes = std::string();
+    // Swapped, not assigned: an empty string assigned keeps the buffer.
+    std::string().swap(script.Bytes);
     if (!written) {
         ErrorRisen = kScriptUnwritable;
         StopWithMessage(ErrorText(kScriptUnwritable) + ": " + script_path + ": " +
